@@ -1,0 +1,129 @@
+#include "device/CdCommand.h"
+
+#include <cstring>
+
+namespace {
+
+// Operation codes (SPC, MMC).
+constexpr uint8_t kTestUnitReady = 0x00;
+constexpr uint8_t kInquiry = 0x12;
+constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
+constexpr uint8_t kWriteBuffer = 0x3B;
+constexpr uint8_t kGetConfiguration = 0x46;
+constexpr uint8_t kGetEventStatusNotification = 0x4A;
+constexpr uint8_t kModeSense10 = 0x5A;
+
+// Packet lengths: six- and ten-byte commands, and WRITE BUFFER, a ten-byte
+// SPC command that goes to an ATAPI drive as a twelve-byte packet.
+constexpr int kPacket6 = 6;
+constexpr int kPacket10 = 10;
+constexpr int kPacket12 = 12;
+
+constexpr uint8_t kStandardInquiryLength = 36;
+constexpr uint8_t kVendorSpecificControl = 0x80;
+
+constexpr uint8_t kDownloadMicrocode = 0x04;
+constexpr uint8_t kDownloadMicrocodeOffsets = 0x06;
+constexpr uint8_t kDownloadMicrocodeOffsetsSave = 0x07;
+
+void PutBigEndian16(uint8_t* field, uint32_t value)
+{
+    field[0] = static_cast<uint8_t>(value >> 8);
+    field[1] = static_cast<uint8_t>(value);
+}
+
+void PutBigEndian24(uint8_t* field, uint32_t value)
+{
+    field[0] = static_cast<uint8_t>(value >> 16);
+    PutBigEndian16(field + 1, value);
+}
+
+}  // namespace
+
+CCdCommand::CCdCommand(CTransport* transport) : m_pTransport(transport)
+{
+}
+
+BOOL CCdCommand::Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                         uint32_t length)
+{
+    // Whatever the drive does not send stays zero.
+    if (direction == kDataIn && buffer != nullptr)
+        std::memset(buffer, 0, length);
+    if (m_pTransport->ExecutePacket(direction, packet, packetLength, buffer, length))
+        return TRUE;
+    throw m_pTransport->GetCommandError();
+}
+
+BOOL CCdCommand::TestUnitReady()
+{
+    const uint8_t packet[kPacket6] = {kTestUnitReady};
+    return Execute(kDataNone, packet, kPacket6, nullptr, 0);
+}
+
+BOOL CCdCommand::Inquiry(void* buffer, uint32_t length)
+{
+    const uint8_t packet[kPacket6] = {kInquiry, 0, 0, 0, kStandardInquiryLength, 0};
+    return Execute(kDataIn, packet, kPacket6, buffer, length);
+}
+
+BOOL CCdCommand::VendorInquiry(void* buffer, uint32_t length)
+{
+    const uint8_t packet[kPacket6] = {kInquiry, 0, 0, 0, kStandardInquiryLength,
+                                      kVendorSpecificControl};
+    return Execute(kDataIn, packet, kPacket6, buffer, length);
+}
+
+BOOL CCdCommand::ModeSense10(void* buffer, uint32_t length, uint8_t page)
+{
+    uint8_t packet[kPacket10] = {kModeSense10, LunBits(), page};
+    PutBigEndian16(&packet[7], length);
+    return Execute(kDataIn, packet, kPacket10, buffer, length);
+}
+
+BOOL CCdCommand::GetConfiguration(void* buffer, uint32_t length, uint8_t rt, uint32_t feature)
+{
+    uint8_t packet[kPacket10] = {kGetConfiguration, static_cast<uint8_t>(LunBits() | rt)};
+    PutBigEndian16(&packet[2], feature);
+    PutBigEndian16(&packet[7], length);
+    return Execute(kDataIn, packet, kPacket10, buffer, length);
+}
+
+BOOL CCdCommand::GetEventStatusNotification(void* buffer, uint32_t length, uint8_t classes)
+{
+    uint8_t packet[kPacket10] = {kGetEventStatusNotification,
+                                 static_cast<uint8_t>(LunBits() | m_polled)};
+    packet[4] = classes;
+    PutBigEndian16(&packet[7], length);
+    return Execute(kDataIn, packet, kPacket10, buffer, length);
+}
+
+BOOL CCdCommand::PreventAllowMediumRemoval(uint8_t prevent)
+{
+    const uint8_t packet[kPacket6] = {kPreventAllowMediumRemoval, LunBits(), 0, 0, prevent, 0};
+    return Execute(kDataNone, packet, kPacket6, nullptr, 0);
+}
+
+BOOL CCdCommand::WriteBufferMode4(void* buffer, uint32_t length, uint8_t control)
+{
+    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadMicrocode};
+    PutBigEndian24(&packet[6], length);
+    packet[9] = control;
+    return Execute(kDataOut, packet, kPacket12, buffer, length);
+}
+
+BOOL CCdCommand::WriteBufferMode6(void* buffer, uint32_t length, int bufferId, uint8_t control)
+{
+    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadMicrocodeOffsets,
+                                 static_cast<uint8_t>(bufferId)};
+    PutBigEndian24(&packet[6], length);
+    packet[9] = control;
+    return Execute(kDataOut, packet, kPacket12, buffer, length);
+}
+
+BOOL CCdCommand::WriteBufferMode7(uint8_t control)
+{
+    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadMicrocodeOffsetsSave};
+    packet[9] = control;
+    return Execute(kDataNone, packet, kPacket12, nullptr, 0);
+}

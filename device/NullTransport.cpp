@@ -1,0 +1,7 @@
+#include "device/NullTransport.h"
+
+CNullTransport* CNullTransport::Get()
+{
+    static CNullTransport transport;
+    return &transport;
+}

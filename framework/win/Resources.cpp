@@ -1,0 +1,29 @@
+#include "framework/win/Resources.h"
+
+#include <vector>
+
+namespace {
+HINSTANCE g_resourceHandle = nullptr;
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return g_resourceHandle != nullptr ? g_resourceHandle : GetModuleHandleA(nullptr);
+}
+
+void AfxSetResourceHandle(HINSTANCE module)
+{
+    g_resourceHandle = module;
+}
+
+CString AfxLoadString(UINT id)
+{
+    // LoadStringA truncates silently; a result that fills the buffer may be cut.
+    for (int size = 256; size <= 65536; size *= 2) {
+        std::vector<char> buffer(static_cast<size_t>(size));
+        const int length = LoadStringA(AfxGetResourceHandle(), id, buffer.data(), size);
+        if (length < size - 1)
+            return CString(buffer.data(), length);
+    }
+    return CString();
+}

@@ -1,0 +1,13 @@
+// The module that dialogs, strings, icons and bitmaps are loaded from: the
+// program itself, or a language module made current at start-up.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/CString.h"
+
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE module);
+
+// String id from the current resource module; empty when it has none.
+CString AfxLoadString(UINT id);

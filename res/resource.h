@@ -1,0 +1,23 @@
+// Resource identifiers, shared by the resource script and the code.
+#pragma once
+
+// String table.
+#define IDS_ABOUTBOX                101
+#define IDS_CONSENT_PROMPT          102
+#define IDS_UNSUPPORTED_WINDOWS     103
+#define IDS_NOT_ADMINISTRATOR       104
+#define IDS_ALREADY_RUNNING         105
+#define IDS_NO_DRIVE                106
+#define IDS_REMOVE_DISC             107
+#define IDS_UPDATE_STOPPED          108
+#define IDS_FILE_NOT_FOR_DRIVE      109
+#define IDS_UPDATE_FAILED           110
+#define IDS_UPDATE_DONE             111
+#define IDS_NO_FIRMWARE_FILE        112
+#define IDS_SEVERAL_FIRMWARE_FILES  113
+#define IDS_READY_TO_UPDATE         114
+#define IDS_UPDATE_CAUTIONS         115
+#define IDS_CONFIRM_UPDATE          116
+#define IDS_UPDATING_TITLE          117
+#define IDS_UPDATING_TEXT           118
+#define IDS_FIRMWARE_BROKEN         119

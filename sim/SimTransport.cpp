@@ -1,0 +1,1 @@
+// The simulated drive comes here.
