@@ -1,1 +1,1 @@
-// The simulated drive comes here.
+// comes next

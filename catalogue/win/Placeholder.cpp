@@ -1,0 +1,1 @@
+// Win32 catalogue code comes here.

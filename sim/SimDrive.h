@@ -1,0 +1,118 @@
+// One simulated ATAPI optical drive: what it reports and how it answers the
+// commands that the program sends, with faults that a test can inject.
+//
+// The drive answers the way real MMC drives do: fixed-format sense data
+// (response code 0x70, additional length 10) for every refused command,
+// blank-padded INQUIRY fields, NOT READY 3A/01 or 3A/02 without a disc, and
+// a pending unit attention that the next command other than INQUIRY,
+// GET CONFIGURATION and GET EVENT STATUS NOTIFICATION reports once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/CString.h"
+
+// The texts of an INQUIRY answer, blank-padded to 8, 16 and 4 bytes when sent.
+// Longer texts are cut to the field.
+struct SimIdentity {
+    std::string vendor;
+    std::string product;
+    std::string revision;
+};
+
+// Sense bytes of a refused command, with the fixed-format layout's key, ASC
+// and ASCQ; Bytes() gives all 18 bytes of the fixed format.
+struct SimSense {
+    uint8_t key = 0;  // sense byte 2 whole, flag bits included
+    uint8_t asc = 0;
+    uint8_t ascq = 0;
+    std::vector<uint8_t> Bytes() const;
+};
+
+// How an injected fault ends a command.
+enum class SimFaultKind {
+    Sense,    // the drive returns the given sense data
+    IliOnly,  // sense data whose byte 2 holds only the ILI flag (0x20): no key
+    NoSense,  // the request fails as a whole; no sense data comes back
+};
+
+// A command, chosen by operation code and by occurrence, that ends with a fault.
+struct SimFault {
+    uint8_t opcode = 0;
+    int occurrence = 1;  // the n-th command with this opcode sent to this drive, from 1
+    SimFaultKind kind = SimFaultKind::Sense;
+    SimSense sense;      // for SimFaultKind::Sense
+};
+
+// What the drive reports about its medium.
+struct SimMedium {
+    bool discPresent = false;
+    bool trayOpen = false;
+};
+
+class CSimDrive {
+public:
+    // A supported drive by default: KELM RX-318K-P at revision D.AB under both
+    // INQUIRY forms, LUN 0, named E:, empty with its tray closed, a tray
+    // loader that reports GET CONFIGURATION and GET EVENT STATUS NOTIFICATION.
+    CSimDrive();
+
+    // --- configuration (set before the drive is used) ---
+    CString name = "E:";          // what GetDeviceName reports for it
+    uint8_t lun = 0;
+    bool canOpen = true;          // false: SelectDevice on it fails
+    SimIdentity standardIdentity; // INQUIRY, control byte 0x00
+    SimIdentity vendorIdentity;   // INQUIRY, control byte 0x80
+    // Byte 12 of the GET CONFIGURATION answer for feature 0003h (Removable
+    // Medium): loading mechanism in bits 7-5, flags below. Default 0x29: a
+    // tray loader with Eject and Lock.
+    uint8_t removableMediumByte = 0x29;
+    bool getConfigurationRefused = false;    // ILLEGAL REQUEST 5/20/00
+    bool eventStatusRefused = false;         // ILLEGAL REQUEST 5/20/00: lacks GESN
+    uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
+    int commandMicroseconds = 0;             // time each command takes
+
+    // --- medium state; a change sets a pending unit attention 6/28/00 ---
+    void InsertDisc();
+    void RemoveDisc();
+    void OpenTray();
+    void CloseTray();
+    // Sets the state without the unit attention (a drive as found at start).
+    void SetMedium(SimMedium medium) { m_medium = medium; }
+    SimMedium GetMedium() const { return m_medium; }
+
+    // --- unit attention ---
+    void SetUnitAttention(uint8_t asc, uint8_t ascq);  // e.g. 0x29/0x00 after power-on
+    bool HasUnitAttention() const { return m_unitAttentionPending; }
+
+    // --- faults ---
+    void AddFault(const SimFault& fault) { m_faults.push_back(fault); }
+
+    // --- what the drive went through ---
+    bool IsLocked() const { return m_locked; }          // PREVENT ALLOW MEDIUM REMOVAL
+    int GetCommandCount(uint8_t opcode) const;          // commands with this opcode so far
+
+    // Carries out one command on this drive. Data-in answers are written to
+    // buffer, at most length bytes (and at most the packet's allocation
+    // length); the bytes actually sent are returned in transferred. Returns
+    // false with sense filled (18 bytes, or empty for a request that failed as
+    // a whole) when the command is refused.
+    bool Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                 uint32_t length, uint32_t& transferred, std::vector<uint8_t>& sense);
+
+private:
+    bool Answer(const uint8_t* packet, int packetLength, uint8_t direction, void* buffer,
+                uint32_t length, uint32_t& transferred, SimSense& refusal);
+    bool AnswerWriteBuffer(const uint8_t* packet, const void* buffer, uint32_t length,
+                           SimSense& refusal);
+
+    SimMedium m_medium;
+    bool m_locked = false;
+    bool m_unitAttentionPending = false;
+    uint8_t m_unitAttentionAsc = 0;
+    uint8_t m_unitAttentionAscq = 0;
+    std::vector<SimFault> m_faults;
+    int m_commandCounts[256] = {};
+};

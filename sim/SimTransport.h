@@ -1,0 +1,71 @@
+// A transport over simulated drives, for the tests and the demonstration
+// build: it behaves as the pass-through transport does on a machine whose
+// removable and CD-ROM drives are the simulated ones, and logs every packet
+// as it arrived.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "device/Transport.h"
+#include "sim/SimDrive.h"
+
+// One packet as the transport received it.
+struct SimPacket {
+    int deviceIndex = -1;          // the current device when it arrived
+    uint8_t packet[16] = {};       // packet bytes; those past packetLength are 0
+    int packetLength = 0;
+    uint8_t direction = 0;
+    const void* buffer = nullptr;  // the caller's buffer address: data is never copied
+    uint32_t length = 0;
+    int timeout = 0;               // seconds in force when it was sent
+
+    uint8_t Opcode() const { return packet[0]; }
+};
+
+class CSimTransport : public CTransport {
+public:
+    // The machine's drives, in drive-letter order. As the pass-through
+    // transport does at construction, the list is scanned at once: every
+    // drive is listed, the first current, none open.
+    explicit CSimTransport(std::vector<CSimDrive> drives = {});
+
+    // The machine's drives; a change of the set shows in the list after the
+    // next RescanDevices.
+    CSimDrive& Drive(int machineIndex) { return *m_machine.at(static_cast<size_t>(machineIndex)); }
+    void AttachDrive(const CSimDrive& drive);
+    void DetachAllDrives();
+
+    // State for tests.
+    bool IsOpen() const { return m_open; }
+    int GetCurrentIndex() const { return m_current; }  // -1 when none is current
+    int GetTimeout() const { return m_timeout; }
+    int GetNotificationRequests() const { return m_notificationRequests; }
+    const std::vector<SimPacket>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+
+    // CTransport.
+    int GetDeviceCount() override;
+    uint8_t GetLun() override;
+    CCdCommandError GetCommandError() override;
+    BOOL SelectDevice(uint32_t index) override;
+    BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                       uint32_t length) override;
+    void SetTimeout(int seconds) override;
+    BOOL RescanDevices() override;
+    BOOL DisableMediaChangeNotification() override;
+    CString GetDeviceName() override;
+
+private:
+    CSimDrive* Current();
+
+    std::vector<std::shared_ptr<CSimDrive>> m_machine;  // drives attached to the machine
+    std::vector<std::shared_ptr<CSimDrive>> m_listed;   // the list as of the last rescan
+    int m_current = -1;
+    bool m_open = false;
+    int m_timeout = 10;
+    int m_notificationRequests = 0;
+    CCdCommandError m_lastError;
+    std::vector<SimPacket> m_log;
+};
