@@ -3,12 +3,14 @@
 #   make-wineprefix.sh PREFIX_DIR
 # Drive letters: C: hard disk (Wine's default), E: CD-ROM, F: removable.
 # Windows without a window manager under Xvfb would wait for one on every
-# window; Managed=N turns that off. Made once; the stamp file marks it done.
+# window; Managed=N turns that off. The build runs it once, and again when
+# this script changes; the stamp file marks a finished prefix.
 set -eu
 prefix=$1
 stamp="$prefix/.zvp-ready"
-[ -f "$stamp" ] && exit 0
 
+wineserver_of_prefix() { WINEPREFIX="$prefix" wineserver "$@" </dev/null >/dev/null 2>&1 || true; }
+wineserver_of_prefix -k
 rm -rf "$prefix"
 mkdir -p "$prefix"
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
