@@ -1,1 +1,155 @@
-// comes next
+#include "sim/SimDrive.h"
+
+#include <chrono>
+#include <thread>
+
+#include "device/Transport.h"
+#include "sim/SimCommand.h"
+
+namespace {
+
+// Fixed-format sense data (SPC): response code 0x70, current error.
+constexpr size_t kFixedSenseLength = 18;
+constexpr uint8_t kFixedSenseCurrent = 0x70;
+constexpr uint8_t kFixedSenseAdditionalLength = kFixedSenseLength - 8;
+constexpr size_t kSenseKeyOffset = 2;
+constexpr size_t kAdditionalLengthOffset = 7;
+constexpr size_t kAscOffset = 12;
+constexpr size_t kAscqOffset = 13;
+static_assert(kAscqOffset < kFixedSenseLength, "ASC and ASCQ lie inside the fixed format");
+
+constexpr uint8_t kMediumChanged = 0x28;  // NOT READY TO READY CHANGE, MEDIUM MAY HAVE CHANGED
+
+// MMC lets these report status without first reporting a unit attention, so
+// that a host can find out what happened before it clears the condition.
+bool IsExemptFromUnitAttention(uint8_t opcode)
+{
+    return opcode == sim_opcode::kInquiry || opcode == sim_opcode::kGetConfiguration ||
+           opcode == sim_opcode::kGetEventStatusNotification;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SimSense::Bytes() const
+{
+    std::vector<uint8_t> bytes(kFixedSenseLength, 0);
+    bytes[0] = kFixedSenseCurrent;
+    bytes[kSenseKeyOffset] = key;
+    bytes[kAdditionalLengthOffset] = kFixedSenseAdditionalLength;
+    bytes[kAscOffset] = asc;
+    bytes[kAscqOffset] = ascq;
+    return bytes;
+}
+
+CSimDrive::CSimDrive()
+{
+    standardIdentity = {"KELM", "RX-318K-P", "D.AB"};
+    vendorIdentity = standardIdentity;
+}
+
+void CSimDrive::InsertDisc()
+{
+    ChangeMedium({true, m_medium.trayOpen});
+}
+
+void CSimDrive::RemoveDisc()
+{
+    ChangeMedium({false, m_medium.trayOpen});
+}
+
+void CSimDrive::OpenTray()
+{
+    ChangeMedium({m_medium.discPresent, true});
+}
+
+void CSimDrive::CloseTray()
+{
+    ChangeMedium({m_medium.discPresent, false});
+}
+
+void CSimDrive::ChangeMedium(SimMedium medium)
+{
+    if (medium.discPresent == m_medium.discPresent && medium.trayOpen == m_medium.trayOpen)
+        return;
+    m_medium = medium;
+    SetUnitAttention(kMediumChanged, 0x00);
+}
+
+void CSimDrive::SetUnitAttention(uint8_t asc, uint8_t ascq)
+{
+    m_unitAttentionPending = true;
+    m_unitAttentionAsc = asc;
+    m_unitAttentionAscq = ascq;
+}
+
+int CSimDrive::GetCommandCount(uint8_t opcode) const
+{
+    return m_commandCounts[opcode];
+}
+
+const SimFault* CSimDrive::FindFault(uint8_t opcode, int occurrence) const
+{
+    for (const SimFault& fault : m_faults) {
+        if (fault.opcode == opcode && fault.occurrence == occurrence)
+            return &fault;
+    }
+    return nullptr;
+}
+
+bool CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                        uint32_t length, uint32_t& transferred, std::vector<uint8_t>& sense)
+{
+    SimCommand command(direction, packet, packetLength, buffer, length);
+    transferred = 0;
+    sense.clear();
+    const int occurrence = ++m_commandCounts[command.Opcode()];
+    if (commandMicroseconds > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(commandMicroseconds));
+
+    if (const SimFault* fault = FindFault(command.Opcode(), occurrence)) {
+        if (fault->kind == SimFaultKind::Sense)
+            sense = fault->sense.Bytes();
+        else if (fault->kind == SimFaultKind::IliOnly)
+            sense = sim_sense::kIliOnly.Bytes();
+        return false;  // SimFaultKind::NoSense leaves sense empty
+    }
+
+    SimSense refusal;
+    bool completed = false;
+    if (m_unitAttentionPending && !IsExemptFromUnitAttention(command.Opcode())) {
+        m_unitAttentionPending = false;  // reported once
+        refusal = {sim_sense::kUnitAttention, m_unitAttentionAsc, m_unitAttentionAscq};
+    } else {
+        completed = Answer(command, refusal);
+    }
+    transferred = command.transferred;
+    if (!completed)
+        sense = refusal.Bytes();
+    return completed;
+}
+
+bool CSimDrive::Answer(SimCommand& command, SimSense& refusal)
+{
+    switch (command.Opcode()) {
+    case sim_opcode::kTestUnitReady:
+        return AnswerTestUnitReady(refusal);
+    case sim_opcode::kInquiry:
+        return AnswerInquiry(command, refusal);
+    case sim_opcode::kPreventAllowMediumRemoval:
+        return AnswerPreventAllow(command);
+    case sim_opcode::kWriteBuffer: {
+        const bool dataOut = command.direction == kDataOut && command.buffer != nullptr;
+        return AnswerWriteBuffer(command.cdb, dataOut ? command.buffer : nullptr,
+                                 dataOut ? command.length : 0, refusal);
+    }
+    case sim_opcode::kGetConfiguration:
+        return AnswerGetConfiguration(command, refusal);
+    case sim_opcode::kGetEventStatusNotification:
+        return AnswerEventStatus(command, refusal);
+    case sim_opcode::kModeSense10:
+        return AnswerModeSense10(command, refusal);
+    default:
+        refusal = sim_sense::kInvalidOperationCode;
+        return false;
+    }
+}

@@ -14,6 +14,8 @@
 
 #include "framework/CString.h"
 
+struct SimCommand;
+
 // The texts of an INQUIRY answer, blank-padded to 8, 16 and 4 bytes when sent.
 // Longer texts are cut to the field.
 struct SimIdentity {
@@ -72,9 +74,12 @@ public:
     bool getConfigurationRefused = false;    // ILLEGAL REQUEST 5/20/00
     bool eventStatusRefused = false;         // ILLEGAL REQUEST 5/20/00: lacks GESN
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
-    int commandMicroseconds = 0;             // time each command takes
+    // Time each command takes (a pause before the answer); the transport's
+    // time-out is not enforced against it.
+    int commandMicroseconds = 0;
 
-    // --- medium state; a change sets a pending unit attention 6/28/00 ---
+    // --- medium state; a call that changes it sets a pending unit attention
+    // 6/28/00 (one that leaves it as it was does not) ---
     void InsertDisc();
     void RemoveDisc();
     void OpenTray();
@@ -88,11 +93,14 @@ public:
     bool HasUnitAttention() const { return m_unitAttentionPending; }
 
     // --- faults ---
+    // A fault ends its command in place of the drive's answer, before the
+    // drive looks at it: a pending unit attention stays pending. When two
+    // faults pick the same command, the one added first counts.
     void AddFault(const SimFault& fault) { m_faults.push_back(fault); }
 
     // --- what the drive went through ---
     bool IsLocked() const { return m_locked; }          // PREVENT ALLOW MEDIUM REMOVAL
-    int GetCommandCount(uint8_t opcode) const;          // commands with this opcode so far
+    int GetCommandCount(uint8_t opcode) const;          // commands with it that reached the drive
 
     // Carries out one command on this drive. Data-in answers are written to
     // buffer, at most length bytes (and at most the packet's allocation
@@ -103,10 +111,22 @@ public:
                  uint32_t length, uint32_t& transferred, std::vector<uint8_t>& sense);
 
 private:
-    bool Answer(const uint8_t* packet, int packetLength, uint8_t direction, void* buffer,
-                uint32_t length, uint32_t& transferred, SimSense& refusal);
-    bool AnswerWriteBuffer(const uint8_t* packet, const void* buffer, uint32_t length,
+    // Each answer returns true when the command completed, else false with
+    // refusal set; data-in answers go out through the command.
+    bool Answer(SimCommand& command, SimSense& refusal);
+    bool AnswerTestUnitReady(SimSense& refusal) const;
+    bool AnswerInquiry(SimCommand& command, SimSense& refusal) const;
+    bool AnswerModeSense10(SimCommand& command, SimSense& refusal) const;
+    bool AnswerGetConfiguration(SimCommand& command, SimSense& refusal) const;
+    bool AnswerEventStatus(SimCommand& command, SimSense& refusal) const;
+    bool AnswerPreventAllow(const SimCommand& command);
+    // WRITE BUFFER, every mode: the place of the firmware loader. data is the
+    // caller's buffer for a data-out command, else null with length 0.
+    bool AnswerWriteBuffer(const uint8_t* packet, const void* data, uint32_t length,
                            SimSense& refusal);
+
+    const SimFault* FindFault(uint8_t opcode, int occurrence) const;
+    void ChangeMedium(SimMedium medium);
 
     SimMedium m_medium;
     bool m_locked = false;

@@ -1,1 +1,138 @@
-// comes next
+#include "sim/SimTransport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// What the pass-through request itself refuses before any drive sees it.
+bool IsWellFormed(uint8_t direction, const uint8_t* packet, int packetLength, const void* buffer,
+                  uint32_t length)
+{
+    if (packet == nullptr || packetLength < 1 || packetLength > SimPacket::kPacketBytes)
+        return false;
+    if (direction != kDataNone && direction != kDataIn && direction != kDataOut)
+        return false;
+    return direction == kDataNone || length == 0 || buffer != nullptr;
+}
+
+}  // namespace
+
+CSimTransport::CSimTransport(std::vector<CSimDrive> drives)
+{
+    for (const CSimDrive& drive : drives)
+        AttachDrive(drive);
+    RescanDevices();
+}
+
+void CSimTransport::AttachDrive(const CSimDrive& drive)
+{
+    m_machine.push_back(std::make_shared<CSimDrive>(drive));
+}
+
+void CSimTransport::DetachAllDrives()
+{
+    m_machine.clear();
+}
+
+CSimDrive* CSimTransport::Current()
+{
+    if (m_current < 0 || m_current >= static_cast<int>(m_listed.size()))
+        return nullptr;
+    return m_listed[static_cast<size_t>(m_current)].get();
+}
+
+int CSimTransport::GetDeviceCount()
+{
+    return static_cast<int>(m_listed.size());
+}
+
+uint8_t CSimTransport::GetLun()
+{
+    const CSimDrive* drive = Current();
+    return drive != nullptr ? drive->lun : 0;
+}
+
+CCdCommandError CSimTransport::GetCommandError()
+{
+    return m_lastError;
+}
+
+BOOL CSimTransport::SelectDevice(uint32_t index)
+{
+    if (index >= m_listed.size())
+        return FALSE;
+    m_open = false;
+    m_current = static_cast<int>(index);
+    m_open = Current()->canOpen;
+    return m_open ? TRUE : FALSE;
+}
+
+BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength,
+                                  void* buffer, uint32_t length)
+{
+    SimPacket arrived;
+    arrived.deviceIndex = m_current;
+    if (packet != nullptr && packetLength > 0)
+        std::memcpy(arrived.packet, packet,
+                    static_cast<size_t>(std::min(packetLength, SimPacket::kPacketBytes)));
+    arrived.packetLength = packetLength;
+    arrived.direction = direction;
+    arrived.buffer = buffer;
+    arrived.length = length;
+    arrived.timeout = m_timeout;
+    m_log.push_back(arrived);
+
+    // Without a device list the request is never made, and the record stays.
+    CSimDrive* drive = Current();
+    if (m_listed.empty() || drive == nullptr)
+        return FALSE;
+
+    // The sense buffer is cleared before each request, so a request that
+    // fails as a whole leaves an all-zero record.
+    m_lastError = CCdCommandError();
+    if (!m_open || !IsWellFormed(direction, packet, packetLength, buffer, length))
+        return FALSE;
+
+    uint32_t transferred = 0;
+    std::vector<uint8_t> sense;
+    const bool completed =
+        drive->Execute(direction, packet, packetLength, buffer, length, transferred, sense);
+    if (!completed && sense.empty())
+        return FALSE;
+    // The request keeps the first bytes of sense data, as many as the record
+    // holds; a completed command brings none.
+    uint8_t senseBuffer[CCdCommandError::kSenseLength] = {};
+    if (!sense.empty())
+        std::memcpy(senseBuffer, sense.data(), std::min(sense.size(), sizeof senseBuffer));
+    m_lastError.SetSenseData(senseBuffer);
+    // Completion with sense data whose byte 2 is zero counts as success.
+    return m_lastError.m_senseKey == 0 ? TRUE : FALSE;
+}
+
+void CSimTransport::SetTimeout(int seconds)
+{
+    m_timeout = seconds;
+}
+
+BOOL CSimTransport::RescanDevices()
+{
+    m_open = false;
+    m_listed = m_machine;
+    m_current = m_listed.empty() ? -1 : 0;
+    return m_listed.empty() ? FALSE : TRUE;
+}
+
+BOOL CSimTransport::DisableMediaChangeNotification()
+{
+    ++m_notificationRequests;
+    // The request opens the device a second time, whether or not it is open.
+    const CSimDrive* drive = Current();
+    return drive != nullptr && drive->canOpen ? TRUE : FALSE;
+}
+
+CString CSimTransport::GetDeviceName()
+{
+    const CSimDrive* drive = Current();
+    return drive != nullptr ? drive->name : CString();
+}

@@ -11,15 +11,18 @@
 #include "device/Transport.h"
 #include "sim/SimDrive.h"
 
-// One packet as the transport received it.
+// One packet as the transport received it. Every call of ExecutePacket is
+// logged, also one that fails before it reaches a drive.
 struct SimPacket {
-    int deviceIndex = -1;          // the current device when it arrived
-    uint8_t packet[16] = {};       // packet bytes; those past packetLength are 0
+    static constexpr int kPacketBytes = 16;  // the longest packet a request carries
+
+    int deviceIndex = -1;               // the current device when it arrived
+    uint8_t packet[kPacketBytes] = {};  // packet bytes; those past packetLength are 0
     int packetLength = 0;
     uint8_t direction = 0;
-    const void* buffer = nullptr;  // the caller's buffer address: data is never copied
+    const void* buffer = nullptr;       // the caller's buffer address: data is never copied
     uint32_t length = 0;
-    int timeout = 0;               // seconds in force when it was sent
+    int timeout = 0;                    // seconds in force when it was sent
 
     uint8_t Opcode() const { return packet[0]; }
 };
@@ -31,8 +34,9 @@ public:
     // drive is listed, the first current, none open.
     explicit CSimTransport(std::vector<CSimDrive> drives = {});
 
-    // The machine's drives; a change of the set shows in the list after the
-    // next RescanDevices.
+    // The machine's drives. A listed drive is the same object as the
+    // machine's, so changes to its state show at once; a change of the set
+    // shows in the list after the next RescanDevices.
     CSimDrive& Drive(int machineIndex) { return *m_machine.at(static_cast<size_t>(machineIndex)); }
     void AttachDrive(const CSimDrive& drive);
     void DetachAllDrives();
@@ -45,7 +49,10 @@ public:
     const std::vector<SimPacket>& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
 
-    // CTransport.
+    // CTransport. ExecutePacket fails as a whole (all-zero record, FALSE)
+    // on a device that is not open and for a request that pass-through
+    // refuses: no packet or a packet length outside 1 to 16, a direction
+    // code other than 0, 1 and 2, or no buffer for a data phase.
     int GetDeviceCount() override;
     uint8_t GetLun() override;
     CCdCommandError GetCommandError() override;

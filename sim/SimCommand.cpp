@@ -1,0 +1,30 @@
+#include "sim/SimCommand.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "device/Transport.h"
+
+SimCommand::SimCommand(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                       uint32_t length)
+    : direction(direction), buffer(buffer), length(length)
+{
+    if (packet != nullptr && packetLength > 0)
+        std::memcpy(cdb, packet, static_cast<size_t>(std::min(packetLength, kCdbLength)));
+}
+
+uint32_t SimCommand::Field16(int offset) const
+{
+    if (offset < 0 || offset > kCdbLength - 2)
+        return 0;
+    return static_cast<uint32_t>(cdb[offset] << 8 | cdb[offset + 1]);
+}
+
+void SimCommand::SendDataIn(const void* answer, uint32_t size, uint32_t allocationLength)
+{
+    if (direction != kDataIn || buffer == nullptr)
+        return;
+    const uint32_t count = std::min({size, allocationLength, length});
+    std::memcpy(buffer, answer, count);
+    transferred += count;
+}
