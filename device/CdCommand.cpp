@@ -40,6 +40,8 @@ void PutBigEndian24(uint8_t* field, uint32_t value)
 
 }  // namespace
 
+CCdCommand* g_pCommand = nullptr;
+
 CCdCommand::CCdCommand(CTransport* transport) : m_pTransport(transport)
 {
 }

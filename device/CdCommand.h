@@ -63,3 +63,8 @@ private:
 
     CTransport* m_pTransport;
 };
+
+// The one command device of the program, created at start-up on the
+// pass-through transport; the drive scan and the update procedure send every
+// command through it. Null until then.
+extern CCdCommand* g_pCommand;
