@@ -1,11 +1,20 @@
-// Windows: "SPTI" names the pass-through transport.
+// Windows: "SPTI" names the pass-through transport; any other name binds to
+// the transport without devices.
 #include "device/CdCommand.h"
 #include "device/NullTransport.h"
+#include "device/win/SptiTransport.h"
 
-CCdCommand::CCdCommand(const CString& transportName)
-    : m_pTransport(transportName == "SPTI" ? static_cast<CTransport*>(CNullTransport::Get())
-                                           : CNullTransport::Get())
+namespace {
+
+CTransport* TransportNamed(const CString& name)
 {
-    // The pass-through transport comes with its own file; until then both
-    // names bind to the transport without devices.
+    if (name == "SPTI")
+        return GetSptiTransport();
+    return CNullTransport::Get();
+}
+
+}  // namespace
+
+CCdCommand::CCdCommand(const CString& transportName) : m_pTransport(TransportNamed(transportName))
+{
 }
