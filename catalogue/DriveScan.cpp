@@ -1,0 +1,69 @@
+#include "catalogue/DriveScan.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr uint32_t kInquiryLength = 36;
+constexpr uint32_t kConfigurationLength = 16;
+constexpr uint8_t kOnlyStartingFeature = 2;  // RT 2: the descriptor of the starting feature
+constexpr uint32_t kRemovableMediumFeature = 0x0003;
+constexpr size_t kLoadingMechanismByte = 12;  // 8-byte header, then the descriptor's byte 4
+constexpr int kTrayLoader = 1;
+
+// The name listed for a drive: its letter, the standard INQUIRY texts as the
+// drive pads them, and its LUN.
+CString MakeDisplayName(CCdCommand& command, const CInquiryInfo& inquiry)
+{
+    CString name;
+    name.Format("%s %s %s %s[%d]", command.GetDeviceName().GetString(),
+                inquiry.GetVendor().GetString(), inquiry.GetProduct().GetString(),
+                inquiry.GetRevision().GetString(), command.GetLun());
+    return name;
+}
+
+}  // namespace
+
+int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>& drives)
+{
+    drives.clear();
+    command.RescanDevices();
+
+    // One reply buffer for every answer: bytes past an answer stay zero, so a
+    // record never holds another drive's bytes.
+    uint8_t reply[CInquiryInfo::kDataLength] = {};
+
+    for (int i = 0; i < command.GetDeviceCount(); ++i) {
+        if (!command.SelectDevice(static_cast<uint32_t>(i)))
+            continue;
+
+        CInquiryInfo vendorInquiry, inquiry;
+        try {
+            command.VendorInquiry(reply, kInquiryLength);
+            vendorInquiry.Parse(reply, sizeof reply);
+            command.Inquiry(reply, kInquiryLength);
+            inquiry.Parse(reply, sizeof reply);
+        } catch (...) {
+            continue;  // not a drive this program can talk to
+        }
+
+        int mechanism = kTrayLoader;
+        try {
+            command.GetConfiguration(reply, kConfigurationLength, kOnlyStartingFeature,
+                                     kRemovableMediumFeature);
+            mechanism = reply[kLoadingMechanismByte] >> 5;
+        } catch (...) {
+            // A drive without the feature list is taken for a tray loader.
+        }
+
+        CDriveInfo record;
+        record.SetVendorInquiry(vendorInquiry);
+        record.SetInquiry(inquiry);
+        record.SetDeviceIndex(i);
+        record.SetLoadingMechanism(mechanism);
+        record.SetDisplayName(MakeDisplayName(command, inquiry));
+        if (entries.IsSupported(record))
+            drives.push_back(record);
+    }
+    return drives.empty() ? 0 : 1;
+}

@@ -1,0 +1,95 @@
+#include "catalogue/ZvpImage.h"
+
+#include <new>
+
+#include "catalogue/ReadOnlyFile.h"
+
+CZvpHeaderImage::CZvpHeaderImage(const CString& fileName)
+{
+    if (CZvpHeaderImage::Load(fileName))
+        CZvpHeaderImage::ParseHeader();
+}
+
+BOOL CZvpHeaderImage::ReadImageFile(const CString& fileName, bool wholeFile)
+{
+    std::unique_ptr<CReadOnlyFile> file = OpenReadOnlyFile(fileName);
+    uint64_t size = 0;
+    if (file == nullptr || !file->GetSize(size) || size < kZvpHeadLength)
+        return FALSE;
+    // One buffer, described by 32-bit sizes, holds the whole file.
+    if (wholeFile && size > UINT32_MAX)
+        return FALSE;
+    const uint32_t count = wholeFile ? static_cast<uint32_t>(size) : kZvpHeadLength;
+    m_pBuffer.reset(new (std::nothrow) uint8_t[count]());
+    m_dwBufferSize = m_pBuffer != nullptr ? count : 0;
+    if (m_pBuffer == nullptr)
+        return FALSE;
+    const uint32_t read = file->ReadFromStart(m_pBuffer.get(), count);
+    file.reset();  // closed as soon as it has been read
+    return read >= count ? TRUE : FALSE;
+}
+
+BOOL CZvpHeaderImage::Load(const CString& fileName)
+{
+    if (!ReadImageFile(fileName, false))
+        return FALSE;
+    m_strFileName = fileName;
+    m_bHeaderRead = TRUE;
+    return TRUE;
+}
+
+void CZvpHeaderImage::ParseHeader()
+{
+    ZvpHeader header;
+    if (!ParseZvpHeader(m_pBuffer.get(), m_dwBufferSize, header))
+        return;
+    m_wHeaderLength = header.headerLength;
+    m_dwDataSize = header.dataSize;
+    m_dwBlockSize = header.blockSize;
+    m_strVendor = header.vendor;
+    m_strProduct = header.product;
+    m_strRevision = header.revision;
+    m_wChecksum = header.checksum;
+}
+
+CZvpImage::CZvpImage(const CString& fileName)
+{
+    if (!CZvpImage::Load(fileName))
+        return;
+    CZvpHeaderImage::ParseHeader();
+    m_pHeaderBlock = m_pBuffer.get();
+    const uint32_t dataOffset = uint32_t(m_wHeaderLength) + 2;
+    if (dataOffset <= m_dwBufferSize)
+        m_pData = m_pBuffer.get() + dataOffset;
+}
+
+BOOL CZvpImage::Load(const CString& fileName)
+{
+    if (!ReadImageFile(fileName, true))
+        return FALSE;
+    m_strFileName = fileName;
+    m_bLoaded = TRUE;
+    return TRUE;
+}
+
+ZvpFileCheck CZvpImage::Check() const
+{
+    if (!m_bLoaded)
+        return CheckZvpFile(nullptr, 0);
+    return CheckZvpFile(m_pBuffer.get(), m_dwBufferSize);
+}
+
+BOOL CZvpImage::Verify() const
+{
+    return m_bLoaded && Check().IsUsable() ? TRUE : FALSE;
+}
+
+uint8_t* CZvpImage::GetBlockData(int index)
+{
+    if (m_pData == nullptr || index < 0)
+        return nullptr;
+    const uint64_t start = uint64_t(m_wHeaderLength) + 2 + uint64_t(index) * m_dwBlockSize;
+    if (start + m_dwBlockSize > m_dwBufferSize)
+        return nullptr;
+    return m_pData + static_cast<size_t>(uint64_t(index) * m_dwBlockSize);
+}

@@ -1,1 +1,0 @@
-// Win32 catalogue code comes here.

@@ -1,0 +1,198 @@
+// The drive scan against simulated drives: which drives are kept, in which
+// order, with which records and display names.
+#include "catalogue/DriveScan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/SimTransport.h"
+
+namespace {
+
+CSimDrive NamedDrive(const char* name)
+{
+    CSimDrive drive;
+    drive.name = name;
+    return drive;
+}
+
+SimFault Refusal(uint8_t opcode, int occurrence)
+{
+    SimFault fault;
+    fault.opcode = opcode;
+    fault.occurrence = occurrence;
+    fault.sense = {0x05, 0x24, 0x00};
+    return fault;
+}
+
+std::vector<std::string> Names(const std::vector<CDriveInfo>& drives)
+{
+    std::vector<std::string> names;
+    for (const CDriveInfo& d : drives)
+        names.push_back(d.GetDisplayName().GetString());
+    return names;
+}
+
+class DriveScan : public testing::Test {
+protected:
+    int Scan(CSimTransport& transport)
+    {
+        CCdCommand command(&transport);
+        return ScanDrives(command, entries, drives);
+    }
+
+    CEntryList entries;
+    std::vector<CDriveInfo> drives;
+};
+
+TEST_F(DriveScan, KeepsSupportedDrivesInListOrderWithTheirIndexes)
+{
+    CSimDrive other = NamedDrive("F:");
+    other.vendorIdentity = {"OTHER", "CD-ROM", "1.00"};
+    other.standardIdentity = other.vendorIdentity;
+    CSimDrive older = NamedDrive("H:");
+    older.vendorIdentity.revision = "0.9A";
+    older.standardIdentity.revision = "0.9A";
+    older.lun = 1;
+    CSimTransport transport({NamedDrive("E:"), other, NamedDrive("G:"), older});
+
+    EXPECT_EQ(Scan(transport), 1);
+    EXPECT_EQ(Names(drives), (std::vector<std::string>{
+                                 "E: KELM     RX-318K-P        D.AB[0]",
+                                 "G: KELM     RX-318K-P        D.AB[0]",
+                                 "H: KELM     RX-318K-P        0.9A[1]",
+                             }));
+    ASSERT_EQ(drives.size(), 3u);
+    EXPECT_EQ(drives[0].GetDeviceIndex(), 0);
+    EXPECT_EQ(drives[1].GetDeviceIndex(), 2);
+    EXPECT_EQ(drives[2].GetDeviceIndex(), 3);
+}
+
+TEST_F(DriveScan, SendsTheThreeCommandsToEachDrive)
+{
+    CSimTransport transport({NamedDrive("E:")});
+    ASSERT_EQ(Scan(transport), 1);
+    const std::vector<SimPacket>& log = transport.Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].Opcode(), 0x12);
+    EXPECT_EQ(log[0].packet[5], 0x80) << "the vendor form first";
+    EXPECT_EQ(log[0].length, 36u);
+    EXPECT_EQ(log[1].Opcode(), 0x12);
+    EXPECT_EQ(log[1].packet[5], 0x00);
+    EXPECT_EQ(log[1].length, 36u);
+    EXPECT_EQ(log[2].Opcode(), 0x46);
+    EXPECT_EQ(log[2].packet[1], 0x02);
+    EXPECT_EQ(log[2].packet[3], 0x03);
+    EXPECT_EQ(log[2].length, 16u);
+    EXPECT_EQ(log[0].buffer, log[1].buffer) << "one reply buffer";
+}
+
+TEST_F(DriveScan, MatchesTheVendorIdentityAndShowsTheStandardOne)
+{
+    CSimDrive renamed = NamedDrive("E:");
+    renamed.standardIdentity = {"ACME", "SUPERDRIVE 52X", "1.0"};
+    CSimDrive impostor = NamedDrive("F:");
+    impostor.vendorIdentity = {"ACME", "SUPERDRIVE 52X", "1.0"};  // its standard identity matches
+    CSimTransport transport({renamed, impostor});
+
+    ASSERT_EQ(Scan(transport), 1);
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].GetDisplayName(), "E: ACME     SUPERDRIVE 52X   1.0 [0]");
+    EXPECT_EQ(drives[0].GetVendor(), "KELM    ");
+    EXPECT_EQ(drives[0].GetRevision(), "D.AB");
+    EXPECT_EQ(drives[0].GetStdProduct(), "SUPERDRIVE 52X  ");
+    EXPECT_EQ(drives[0].GetStdRevision(), "1.0 ");
+}
+
+TEST_F(DriveScan, LeavesOutDrivesThatCannotBeOpenedOrIdentified)
+{
+    CSimDrive closed = NamedDrive("E:");
+    closed.canOpen = false;
+    CSimDrive noVendorInquiry = NamedDrive("F:");
+    noVendorInquiry.AddFault(Refusal(0x12, 1));  // the vendor form comes first
+    CSimDrive noStandardInquiry = NamedDrive("G:");
+    noStandardInquiry.AddFault(Refusal(0x12, 2));
+    CSimTransport transport({closed, noVendorInquiry, noStandardInquiry, NamedDrive("H:")});
+
+    ASSERT_EQ(Scan(transport), 1);
+    EXPECT_EQ(Names(drives), std::vector<std::string>{"H: KELM     RX-318K-P        D.AB[0]"});
+    for (const SimPacket& p : transport.Log())
+        EXPECT_NE(p.deviceIndex, 0) << "nothing goes to a drive that did not open";
+    EXPECT_EQ(transport.Drive(1).GetCommandCount(0x46), 0) << "identification ends at the refusal";
+}
+
+TEST_F(DriveScan, ReadsTheLoadingMechanism)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        uint8_t byte12;
+        int mechanism;
+    };
+    const Case cases[] = {
+        {"GET CONFIGURATION refused", true, 0x00, 1},
+        {"tray", false, 0x20, 1},
+        {"caddy or slot", false, 0x00, 0},
+        {"pop-up with Eject and Lock", false, 0x49, 2},
+        {"changer", false, 0xA0, 5},
+    };
+    for (const Case& c : cases) {
+        CSimDrive drive = NamedDrive("E:");
+        drive.getConfigurationRefused = c.refused;
+        drive.removableMediumByte = c.byte12;
+        CSimTransport transport({drive});
+        ASSERT_EQ(Scan(transport), 1) << c.name;
+        EXPECT_EQ(drives.at(0).GetLoadingMechanism(), c.mechanism) << c.name;
+    }
+}
+
+TEST_F(DriveScan, KeepsTheAnswersAsTheyCame)
+{
+    CSimDrive drive = NamedDrive("E:");
+    drive.vendorIdentity.product = "RX-318K-P OEM";
+    CSimTransport transport({drive});
+    ASSERT_EQ(Scan(transport), 1);
+    const CInquiryInfo& standard = drives[0].GetInquiry();
+    EXPECT_EQ(standard.m_data[0], 0x05);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(standard.m_data + 8), 28),
+              "KELM    RX-318K-P       D.AB");
+    for (size_t i = 36; i < CInquiryInfo::kDataLength; ++i)
+        ASSERT_EQ(standard.m_data[i], 0) << "byte " << i;
+    EXPECT_EQ(drives[0].GetVendorInquiry().GetProduct(), "RX-318K-P OEM   ");
+}
+
+TEST_F(DriveScan, RescanStartsAfresh)
+{
+    CSimTransport transport({NamedDrive("E:"), NamedDrive("F:")});
+    ASSERT_EQ(Scan(transport), 1);
+    ASSERT_EQ(drives.size(), 2u);
+
+    transport.DetachAllDrives();
+    EXPECT_EQ(Scan(transport), 0);
+    EXPECT_TRUE(drives.empty());
+
+    CSimDrive unsupported = NamedDrive("G:");
+    unsupported.vendorIdentity.revision = "1.00";
+    transport.AttachDrive(unsupported);
+    EXPECT_EQ(Scan(transport), 0);
+    EXPECT_TRUE(drives.empty());
+}
+
+TEST_F(DriveScan, AfterASelectionStillConsultsEveryEntry)
+{
+    // After "Back" the dialog scans again; a drive of the other firmware
+    // family must not vanish because the last selection narrowed the list.
+    CSimDrive older = NamedDrive("F:");
+    older.vendorIdentity.revision = "0.9A";
+    CSimTransport transport({NamedDrive("E:"), older});
+    ASSERT_EQ(Scan(transport), 1);
+    ASSERT_EQ(drives.size(), 2u);
+    entries.SelectDrive(drives[0]);
+
+    ASSERT_EQ(Scan(transport), 1);
+    EXPECT_EQ(drives.size(), 2u);
+}
+
+}  // namespace

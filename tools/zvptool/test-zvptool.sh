@@ -1,0 +1,169 @@
+#!/bin/sh
+# Runs zvptool through a table of cases in a fresh folder:
+#   test-zvptool.sh TOOL [EXE]
+# TOOL is the tool natively; for the Windows build TOOL is the Wine runner
+# and EXE the tool. Files are named relative to the folder,
+# which both kinds of path understand.
+set -u
+[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 TOOL [EXE]" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The tool's command: TOOL, or TOOL EXE for the Wine runner.
+tool=$1
+exe=${2-}
+
+# run ARGS...: runs the tool; leaves its output, line ends made plain, in
+# out.txt and its exit code in $code.
+run() {
+    if [ -n "$exe" ]; then
+        "$tool" "$exe" "$@" >out.raw 2>&1 </dev/null
+    else
+        "$tool" "$@" >out.raw 2>&1 </dev/null
+    fi
+    code=$?
+    tr -d '\r' <out.raw >out.txt
+}
+
+# expect NAME CODE TEXT: the last run ended with CODE and printed TEXT.
+expect() {
+    name=$1 want=$2 text=$3
+    [ "$code" -eq "$want" ] || fail "$name: exit code $code, expected $want"
+    grep -F -q -- "$text" out.txt || { fail "$name: no \"$text\" in"; sed 's/^/    /' out.txt; }
+}
+
+# bytes FILE OFFSET COUNT: the bytes there in hex, one blank between.
+bytes() {
+    od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+
+expect_bytes() {
+    name=$1 got=$(bytes "$2" "$3" "$4") want=$5
+    [ "$got" = "$want" ] || fail "$name: bytes at $3 are \"$got\", expected \"$want\""
+}
+
+# patch FILE OFFSET BYTES: overwrites bytes given as printf octal escapes.
+patch() {
+    printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
+
+size_of() {
+    wc -c <"$1" | tr -d ' '
+}
+
+# --- make writes the file the format describes ---
+printf '\001\002\003\004\005\006\007\010\011\012' >data10
+run make --vendor KELM --product RX-318K-P --revision DAD --block-size 4 data10 good.zvp
+expect "make" 0 "wrote good.zvp: 138 bytes, 10 data bytes in 2 blocks of 4, checksum 0x1E19"
+expect_bytes "header length" good.zvp 0 2 "7e 00"
+expect_bytes "data size" good.zvp 2 4 "0a 00 00 00"
+expect_bytes "block size" good.zvp 6 4 "04 00 00 00"
+expect_bytes "unused 10, 11" good.zvp 10 2 "00 00"
+expect_bytes "vendor" good.zvp 12 8 "4b 45 4c 4d 00 00 00 00"
+expect_bytes "product" good.zvp 20 16 "52 58 2d 33 31 38 4b 2d 50 00 00 00 00 00 00 00"
+# D A D and three zeros, each less the bias 0x5A, modulo 256.
+expect_bytes "revision" good.zvp 36 8 "00 00 ea e7 ea a6 a6 a6"
+expect_bytes "unused 44 to 55" good.zvp 44 12 "00 00 00 00 00 00 00 00 00 00 00 00"
+expect_bytes "checksum" good.zvp 56 2 "19 1e"
+expect_bytes "flags and the rest of the head" good.zvp 58 4 "00 00 00 00"
+expect_bytes "data" good.zvp 128 10 "01 02 03 04 05 06 07 08 09 0a"
+[ "$(size_of good.zvp)" = 138 ] || fail "size of good.zvp is $(size_of good.zvp)"
+
+# --- info accepts it, with every field ---
+run info good.zvp
+expect "info: accepted" 0 "verdict:            accepted"
+expect "info: W" 0 "header length W:    126 (data at offset 128)"
+expect "info: D" 0 "data size D:        10"
+expect "info: B" 0 "block size B:       4"
+expect "info: vendor" 0 'vendor:             "KELM"'
+expect "info: product" 0 'product:            "RX-318K-P"'
+expect "info: revision" 0 'revision:           "DAD"'
+expect "info: stored" 0 "checksum stored:    0x1E19"
+expect "info: computed" 0 "checksum computed:  0x1E19"
+expect "info: blocks" 0 "download:           2 blocks of 4 bytes; 2 data bytes left out"
+
+# --- odd data gets the byte its checksum needs; blanks stay in the texts ---
+printf '\001\002\003' >data3
+run make --block-size 1 --revision DADXYZ --vendor 'KELM    ' --product 'RX-318K-P' data3 odd.zvp
+expect "make odd" 0 "wrote odd.zvp: 132 bytes, 3 data bytes in 3 blocks of 1, checksum 0x0204"
+run info odd.zvp
+expect "info odd" 0 "accepted"
+expect "info blank-padded vendor" 0 'vendor:             "KELM    "'
+expect "info six-character revision" 0 'revision:           "DADXYZ"'
+
+# --- info rejects, saying why with the numbers ---
+cp good.zvp past-end.zvp
+patch past-end.zvp 2 '\000\020\000\000'
+run info past-end.zvp
+expect "data past the end" 1 "rejected: header claims 4096 data bytes at offset 128 but the file holds 138"
+expect "data past the end: no sum" 1 "checksum computed:  none"
+
+cp good.zvp bad-sum.zvp
+patch bad-sum.zvp 56 '\031\037'
+run info bad-sum.zvp
+expect "wrong checksum" 1 "rejected: the header's checksum is 0x1F19 but the data sums to 0x1E19"
+
+cp good.zvp block-0.zvp
+patch block-0.zvp 6 '\000\000\000\000'
+run info block-0.zvp
+expect "block size 0" 1 "block size of 0"
+expect "block size 0: nothing sent" 1 "0 blocks of 0 bytes; 10 data bytes left out"
+
+cp good.zvp data-0.zvp
+patch data-0.zvp 2 '\000\000\000\000'
+run info data-0.zvp
+expect "data size 0" 1 "rejected: header claims 0 data bytes"
+
+cp good.zvp data-2g.zvp
+patch data-2g.zvp 2 '\000\000\000\200'
+run info data-2g.zvp
+expect "data size 2^31" 1 "header claims 2147483648 data bytes"
+
+head -c 131 odd.zvp >odd-cut.zvp
+run info odd-cut.zvp
+expect "odd data at the end" 1 "header claims 3 data bytes at offset 128, an odd count"
+
+head -c 100 good.zvp >short.zvp
+run info short.zvp
+expect "short file" 1 "rejected: the file holds 100 bytes, fewer than the 128 of a ZVP header"
+
+run info missing.zvp
+expect "missing file" 1 "rejected: cannot open missing.zvp"
+
+# --- make refuses what would not be a usable file, and writes nothing ---
+run make --vendor KELMKELMK --product P --revision R --block-size 4 data10 long.zvp
+expect "vendor too long" 1 "vendor must hold 1 to 8 bytes"
+[ ! -e long.zvp ] || fail "a refused make wrote long.zvp"
+run make --vendor V --product P --revision DADDADD --block-size 4 data10 long.zvp
+expect "revision too long" 1 "revision must hold 1 to 6 bytes"
+: >empty
+run make --vendor V --product P --revision R --block-size 4 empty empty.zvp
+expect "empty data" 1 "the data must hold 1 to"
+[ ! -e empty.zvp ] || fail "a refused make wrote empty.zvp"
+run make --vendor V --product P --revision R --block-size 0 data10 zero.zvp
+expect "block size 0" 1 "the block size must be 1 to"
+run make --vendor V --product P --revision R --block-size 4k data10 junk.zvp
+expect "block size not a number" 2 "block size 4k is not a number"
+run make --vendor V --product P --revision R --block-size 4294967296 data10 junk.zvp
+expect "block size over 32 bits" 2 "is not a number of 32 bits"
+run make --vendor V --product P --block-size 4 data10 junk.zvp
+expect "missing option" 2 "make needs --vendor, --product, --revision and --block-size"
+run make --vendor V --product P --revision R --block-size 4 data10
+expect "missing OUT" 2 "make needs a DATA file and an OUT file"
+run make --vendor V --product P --revision R --block-size 4 missing-data out.zvp
+expect "missing DATA" 1 "cannot open missing-data"
+run frobnicate
+expect "unknown command" 2 "unknown command frobnicate"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures zvptool case(s) failed"
+    exit 1
+fi
+echo "all zvptool cases passed"
