@@ -13,25 +13,10 @@
 #include <vector>
 
 #include "framework/CString.h"
+#include "sim/SimAnswerTypes.h"
+#include "sim/SimFirmwareLoader.h"
 
 struct SimCommand;
-
-// The texts of an INQUIRY answer, blank-padded to 8, 16 and 4 bytes when sent.
-// Longer texts are cut to the field.
-struct SimIdentity {
-    std::string vendor;
-    std::string product;
-    std::string revision;
-};
-
-// Sense bytes of a refused command, with the fixed-format layout's key, ASC
-// and ASCQ; Bytes() gives all 18 bytes of the fixed format.
-struct SimSense {
-    uint8_t key = 0;  // sense byte 2 whole, flag bits included
-    uint8_t asc = 0;
-    uint8_t ascq = 0;
-    std::vector<uint8_t> Bytes() const;
-};
 
 // How an injected fault ends a command.
 enum class SimFaultKind {
@@ -73,6 +58,9 @@ public:
     uint8_t removableMediumByte = 0x29;
     bool getConfigurationRefused = false;    // ILLEGAL REQUEST 5/20/00
     bool eventStatusRefused = false;         // ILLEGAL REQUEST 5/20/00: lacks GESN
+    // The most bytes of its event answer that the drive sends: fewer than 8
+    // make a drive that cuts the media event descriptor short.
+    uint32_t eventAnswerLimit = 8;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
     // Time each command takes (a pause before the answer); the transport's
     // time-out is not enforced against it.
@@ -100,6 +88,9 @@ public:
 
     // --- what the drive went through ---
     bool IsLocked() const { return m_locked; }          // PREVENT ALLOW MEDIUM REMOVAL
+    // The firmware loader behind WRITE BUFFER, with what it received.
+    CSimFirmwareLoader& Loader() { return m_loader; }
+    const CSimFirmwareLoader& Loader() const { return m_loader; }
     int GetCommandCount(uint8_t opcode) const;          // commands with it that reached the drive
 
     // Carries out one command on this drive. Data-in answers are written to
@@ -134,5 +125,6 @@ private:
     uint8_t m_unitAttentionAsc = 0;
     uint8_t m_unitAttentionAscq = 0;
     std::vector<SimFault> m_faults;
+    CSimFirmwareLoader m_loader;
     int m_commandCounts[256] = {};
 };

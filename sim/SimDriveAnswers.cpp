@@ -2,6 +2,7 @@
 // than WRITE BUFFER (SimWriteBuffer.cpp). Each data-in answer is built whole
 // in its standard layout; SendDataIn cuts it to the allocation length and to
 // the buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -260,7 +261,8 @@ bool CSimDrive::AnswerEventStatus(SimCommand& command, SimSense& refusal) const
         answer.header.notificationClass = kNoEventAvailable;
     }
     PutBigEndian16(answer.header.descriptorLength, size - 2);
-    command.SendDataIn(&answer, size, command.Field16(kEventAllocationLength));
+    command.SendDataIn(&answer, std::min(size, eventAnswerLimit),
+                       command.Field16(kEventAllocationLength));
     return true;
 }
 

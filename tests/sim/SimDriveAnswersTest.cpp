@@ -168,6 +168,17 @@ TEST_F(EventStatus, SendsAtMostTheAllocationLength)
     EXPECT_EQ(WrittenLength(data), 4u);
 }
 
+TEST_F(EventStatus, DriveCanCutItsAnswerShort)
+{
+    Drive().eventAnswerLimit = 5;
+    Drive().SetMedium({true, true});
+    std::vector<uint8_t> data(16, kSentinel);
+    ASSERT_TRUE(command.GetEventStatusNotification(data.data(), 8, 0x10));
+    EXPECT_EQ(data[4], 0x00) << "the event code arrived";
+    EXPECT_EQ(data[5], 0x00) << "the media status did not: the command device cleared it";
+    EXPECT_EQ(data[8], kSentinel);
+}
+
 TEST_F(EventStatus, RefusesTheAsynchronousForm)
 {
     command.m_polled = 0;
@@ -294,7 +305,7 @@ TEST_F(GetConfiguration, Refusals)
     EXPECT_EQ(Outcome([&] { command.GetConfiguration(data.data(), 16, 2, 3); }), kInvalidOpcode);
 }
 
-// --- PREVENT ALLOW MEDIUM REMOVAL, WRITE BUFFER, unknown commands ---
+// --- PREVENT ALLOW MEDIUM REMOVAL, unknown commands (WRITE BUFFER: the loader tests) ---
 
 class OtherCommands : public OneDrive {};
 
@@ -305,17 +316,6 @@ TEST_F(OtherCommands, PreventAllowMediumRemovalSetsTheLock)
     EXPECT_TRUE(Drive().IsLocked());
     ASSERT_TRUE(command.PreventAllowMediumRemoval(0));
     EXPECT_FALSE(Drive().IsLocked());
-}
-
-TEST_F(OtherCommands, WriteBufferOfEveryModeIsAccepted)
-{
-    std::vector<uint8_t> block(4096, 0x5A);
-    EXPECT_TRUE(command.WriteBufferMode4(block.data(), 300, 0x40));
-    EXPECT_TRUE(command.WriteBufferMode6(block.data(), 4096, 0, 0x40));
-    EXPECT_TRUE(command.WriteBufferMode6(block.data(), 4096, 255, 0xC0));
-    EXPECT_TRUE(command.WriteBufferMode7(0x40));
-    EXPECT_TRUE(Send({0x3B, 0x05, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0}, kDataOut, block.data(), 16));
-    EXPECT_EQ(Drive().GetCommandCount(0x3B), 5);
 }
 
 TEST_F(OtherCommands, UnknownOperationCodesAreIllegalRequests)

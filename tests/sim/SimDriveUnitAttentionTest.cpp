@@ -57,9 +57,12 @@ TEST_F(UnitAttention, EveryOtherCommandEndsWithItOnce)
         {"TEST UNIT READY", [&] { command.TestUnitReady(); }, kNoSense},
         {"MODE SENSE", [&] { command.ModeSense10(data.data(), 8, 0x01); }, kNoSense},
         {"PREVENT ALLOW", [&] { command.PreventAllowMediumRemoval(0); }, kNoSense},
-        {"WRITE BUFFER 4", [&] { command.WriteBufferMode4(data.data(), 64, 0x40); }, kNoSense},
-        {"WRITE BUFFER 6", [&] { command.WriteBufferMode6(data.data(), 64, 1, 0x40); }, kNoSense},
-        {"WRITE BUFFER 7", [&] { command.WriteBufferMode7(0x40); }, kNoSense},
+        // Not a firmware download: the loader refuses these once the attention is gone.
+        {"WRITE BUFFER 4", [&] { command.WriteBufferMode4(data.data(), 64, 0x40); },
+         kInvalidParameterList},
+        {"WRITE BUFFER 6", [&] { command.WriteBufferMode6(data.data(), 64, 1, 0x40); },
+         kInvalidParameterList},
+        {"WRITE BUFFER 7", [&] { command.WriteBufferMode7(0x40); }, kInvalidParameterList},
         {"unknown opcode", [&] { command.Execute(kDataIn, unknown, 10, data.data(), 8); },
          kInvalidOpcode},
     };

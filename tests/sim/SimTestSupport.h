@@ -35,6 +35,7 @@ inline std::ostream& operator<<(std::ostream& out, const Sense& s)
 constexpr Sense kNoSense = {0x00, 0x00, 0x00};
 constexpr Sense kInvalidOpcode = {0x05, 0x20, 0x00};
 constexpr Sense kInvalidField = {0x05, 0x24, 0x00};
+constexpr Sense kInvalidParameterList = {0x05, 0x26, 0x00};
 constexpr Sense kPowerOn = {0x06, 0x29, 0x00};
 constexpr Sense kMediumChanged = {0x06, 0x28, 0x00};
 constexpr Sense kNoDiscTrayClosed = {0x02, 0x3A, 0x01};

@@ -251,8 +251,9 @@ TEST_F(Machine, LogHoldsEachPacketAsItArrived)
     command.ModeSense10(header.data(), 8, 0x01);
     command.SetTimeout(90);
     std::vector<uint8_t> block(2048, 0x5A);
-    command.WriteBufferMode6(block.data(), 2048, 3, 0x40);
-    command.WriteBufferMode7(0x40);
+    // Outside a download the loader refuses both; they are logged all the same.
+    EXPECT_THROW(command.WriteBufferMode6(block.data(), 2048, 3, 0x40), CCdCommandError);
+    EXPECT_THROW(command.WriteBufferMode7(0x40), CCdCommandError);
     command.SelectDevice(1);
     EXPECT_THROW(command.TestUnitReady(), CCdCommandError);
 
