@@ -1,0 +1,125 @@
+// The readiness test: the drive must hold no disc and have its tray closed;
+// the medium is then locked.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/update/UpdateTestSupport.h"
+#include "update/Updater.h"
+
+namespace {
+
+using namespace update_test;
+
+struct ReadyCase {
+    const char* name;
+    SimMedium medium;
+    int loadingMechanism;            // of the drive record
+    bool testUnitReadyRefused;       // NOT READY although the state would not say so
+    bool eventRefused;
+    uint32_t eventAnswerLimit;
+    BOOL ready;
+    std::vector<uint8_t> sent;       // operation codes, in order
+};
+
+const ReadyCase kReadyCases[] = {
+    {"disc inside", {true, false}, 1, false, false, 8, FALSE, {kTestUnitReady}},
+    {"media status 0x02 (disc present)", {true, false}, 1, true, false, 8, FALSE,
+     {kTestUnitReady, kEventStatus}},
+    {"media status 0x01 with a tray", {false, true}, 1, false, false, 8, FALSE,
+     {kTestUnitReady, kEventStatus}},
+    {"media status 0x01 with a pop-up loader", {false, true}, 2, false, false, 8, FALSE,
+     {kTestUnitReady, kEventStatus}},
+    {"media status 0x01 with a caddy or slot loader", {false, true}, 0, false, false, 8, TRUE,
+     {kTestUnitReady, kEventStatus, kPreventAllow}},
+    {"media status 0x00", {false, false}, 1, false, false, 8, TRUE,
+     {kTestUnitReady, kEventStatus, kPreventAllow}},
+    {"event answer shorter than six bytes", {true, true}, 1, false, false, 5, TRUE,
+     {kTestUnitReady, kEventStatus, kPreventAllow}},
+    {"event refused, medium type 0x70", {false, false}, 1, false, true, 8, TRUE,
+     {kTestUnitReady, kEventStatus, kModeSense, kPreventAllow}},
+    {"event refused, medium type 0x71", {false, true}, 1, false, true, 8, FALSE,
+     {kTestUnitReady, kEventStatus, kModeSense}},
+    {"event refused, a disc inside", {true, false}, 1, true, true, 8, FALSE,
+     {kTestUnitReady, kEventStatus, kModeSense}},
+};
+
+class CheckReady : public UpdateTest {};
+
+TEST_F(CheckReady, JudgesEachStateOfTheDrive)
+{
+    for (const ReadyCase& c : kReadyCases) {
+        CSimDrive drive;
+        drive.SetMedium(c.medium);
+        drive.eventStatusRefused = c.eventRefused;
+        drive.eventAnswerLimit = c.eventAnswerLimit;
+        if (c.testUnitReadyRefused)
+            drive.AddFault({kTestUnitReady, 1, SimFaultKind::Sense, {0x02, 0x04, 0x01}});
+        CSimTransport machine({drive});
+        CCdCommand device(&machine);
+        g_pCommand = &device;
+
+        CUpdater updater(1);
+        updater.SetDrive(Record(c.loadingMechanism));
+        machine.ClearLog();
+        EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
+
+        std::vector<uint8_t> sent;
+        for (const SimPacket& p : machine.Log())
+            sent.push_back(p.Opcode());
+        EXPECT_EQ(sent, c.sent) << c.name;
+        EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
+        EXPECT_EQ(machine.GetNotificationRequests(), 1) << c.name;
+    }
+}
+
+TEST_F(CheckReady, EveryCallBeginsWithNotificationOffAndAPause)
+{
+    Drive().SetMedium({true, false});
+    CUpdater updater(1);
+    updater.SetDrive(Record());
+    transport.ClearLog();
+
+    EXPECT_FALSE(updater.CheckReady());
+    Drive().SetMedium({false, false});
+    EXPECT_TRUE(updater.CheckReady());  // the retry after the user took the disc out
+
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0].milliseconds, 200u);
+    EXPECT_EQ(pauses[0].packetsBefore, 0u);
+    EXPECT_EQ(pauses[0].notificationsBefore, 1);
+    EXPECT_EQ(pauses[1].milliseconds, 200u);
+    EXPECT_EQ(pauses[1].packetsBefore, 1u) << "after the first call's TEST UNIT READY only";
+    EXPECT_EQ(pauses[1].notificationsBefore, 2);
+    EXPECT_EQ(Opcodes(), (std::vector<uint8_t>{kTestUnitReady, kTestUnitReady, kEventStatus, kPreventAllow}));
+}
+
+TEST_F(CheckReady, SetsThePolledBitForGood)
+{
+    CUpdater updater(1);
+    updater.SetDrive(Record());
+    EXPECT_EQ(command.m_polled, 0);
+    ASSERT_TRUE(updater.CheckReady());
+    EXPECT_EQ(command.m_polled, 1);
+    const SimPacket& event = transport.Log().at(1);
+    ASSERT_EQ(event.Opcode(), kEventStatus);
+    EXPECT_EQ(event.packet[1] & 0x01, 0x01);
+    EXPECT_EQ(event.packet[4], 0x10) << "media class";
+    EXPECT_EQ(event.length, 8u);
+    const SimPacket& lock = transport.Log().at(2);
+    EXPECT_EQ(lock.packet[4], 0x01) << "prevent";
+}
+
+TEST_F(CheckReady, AsksModeSenseForTheHeaderOnly)
+{
+    Drive().eventStatusRefused = true;
+    CUpdater updater(1);
+    updater.SetDrive(Record());
+    ASSERT_TRUE(updater.CheckReady());
+    const SimPacket& modeSense = transport.Log().at(2);
+    ASSERT_EQ(modeSense.Opcode(), kModeSense);
+    EXPECT_EQ(modeSense.packet[2], 0x01);
+    EXPECT_EQ(modeSense.length, 8u);
+}
+
+}  // namespace

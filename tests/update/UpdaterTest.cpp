@@ -1,0 +1,93 @@
+// The updater around its procedure: the hand-over of the drive, ownership of
+// the image, and kinds it does not know.
+#include <gtest/gtest.h>
+
+#include "tests/update/UpdateTestSupport.h"
+#include "update/Updater.h"
+
+namespace {
+
+using namespace update_test;
+
+// An image that counts its destruction.
+class CountedImage : public CZvpImage {
+public:
+    CountedImage(const CString& fileName, int& deleted) : CZvpImage(fileName), m_deleted(deleted) {}
+    ~CountedImage() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+class Updater : public UpdateTest {
+protected:
+    CountedImage* Counted(int& deleted)
+    {
+        const std::string path = WriteFile("counted.zvp", zvp_fixtures::DadFile());
+        return new CountedImage(CString(path.c_str()), deleted);
+    }
+};
+
+TEST_F(Updater, SecondImageDeletesTheFirstAndTheUpdaterTheLast)
+{
+    int firstDeleted = 0, secondDeleted = 0;
+    {
+        CUpdater updater(1);
+        updater.SetImage(Counted(firstDeleted));
+        EXPECT_EQ(firstDeleted, 0);
+        updater.SetImage(Counted(secondDeleted));
+        EXPECT_EQ(firstDeleted, 1);
+        EXPECT_EQ(secondDeleted, 0);
+    }
+    EXPECT_EQ(firstDeleted, 1);
+    EXPECT_EQ(secondDeleted, 1);
+}
+
+TEST_F(Updater, SetDriveSelectsTheRecordsDevice)
+{
+    CSimTransport machine({CSimDrive(), CSimDrive()});
+    CCdCommand device(&machine);
+    g_pCommand = &device;
+    CUpdater updater(1);
+
+    CDriveInfo second = Record();
+    second.SetDeviceIndex(1);
+    EXPECT_TRUE(updater.SetDrive(second));
+    EXPECT_EQ(machine.GetCurrentIndex(), 1);
+    EXPECT_TRUE(machine.IsOpen());
+    EXPECT_TRUE(updater.CheckReady());
+    for (const SimPacket& p : machine.Log())
+        EXPECT_EQ(p.deviceIndex, 1);
+    EXPECT_TRUE(machine.Drive(1).IsLocked());
+    EXPECT_FALSE(machine.Drive(0).IsLocked());
+}
+
+TEST_F(Updater, SetDriveReportsADriveThatCannotBeOpened)
+{
+    CSimDrive unopenable;
+    unopenable.canOpen = false;
+    CSimTransport machine({CSimDrive(), unopenable});
+    CCdCommand device(&machine);
+    g_pCommand = &device;
+    CUpdater updater(1);
+    CDriveInfo record = Record();
+    record.SetDeviceIndex(1);
+    EXPECT_FALSE(updater.SetDrive(record));
+    EXPECT_EQ(machine.GetCurrentIndex(), 1);
+    EXPECT_FALSE(machine.IsOpen());
+}
+
+TEST_F(Updater, UnknownKindDoesNothingAndKeepsNoImage)
+{
+    int deleted = 0;
+    CUpdater updater(2);
+    EXPECT_FALSE(updater.SetDrive(Record()));
+    updater.SetImage(Counted(deleted));
+    EXPECT_EQ(deleted, 1) << "nothing could own it";
+    EXPECT_FALSE(updater.CheckReady());
+    EXPECT_FALSE(updater.Update());
+    EXPECT_FALSE(updater.Finish());
+    EXPECT_TRUE(transport.Log().empty());
+}
+
+}  // namespace

@@ -1,1 +1,0 @@
-// The update procedure comes here.

@@ -1,0 +1,33 @@
+// The device side of a firmware update, behind the updater: the readiness
+// test and the hand-over of the drive here, the download in the procedures
+// derived from it. Every command goes through g_pCommand; a refusal that is
+// not absorbed reaches the caller as CCdCommandError.
+#pragma once
+
+#include "catalogue/DriveInfo.h"
+#include "framework/Types.h"
+
+class CZvpImage;
+
+class CUpdateProcedure {
+public:
+    virtual ~CUpdateProcedure() {}
+
+    // The download; TRUE when the drive took every command.
+    virtual BOOL Update() = 0;
+    // TRUE when the drive holds no disc and its tray is closed; the medium
+    // is then locked. FALSE for a disc or an open tray. Throws the
+    // CCdCommandError of MODE SENSE when the drive also refuses the event
+    // request and then MODE SENSE.
+    virtual BOOL CheckReady();
+    virtual BOOL Finish() { return TRUE; }
+    // Takes over image (deleting the one held before).
+    virtual void SetImage(CZvpImage* image) = 0;
+    // Copies the record and selects its drive; the result of the selection.
+    virtual BOOL SetDrive(const CDriveInfo& drive);
+    virtual void SetDownloadFlag7(int flag) = 0;
+    virtual void SetDownloadFlag6(int flag) = 0;
+
+protected:
+    CDriveInfo m_drive;
+};
