@@ -2,16 +2,12 @@
 
 #include <cstring>
 
+#include "device/OperationCodes.h"
+
 namespace {
 
-// Operation codes (SPC, MMC).
-constexpr uint8_t kTestUnitReady = 0x00;
-constexpr uint8_t kInquiry = 0x12;
-constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
-constexpr uint8_t kWriteBuffer = 0x3B;
-constexpr uint8_t kGetConfiguration = 0x46;
-constexpr uint8_t kGetEventStatusNotification = 0x4A;
-constexpr uint8_t kModeSense10 = 0x5A;
+using namespace scsi_op;
+using namespace write_buffer_mode;
 
 // Packet lengths: six- and ten-byte commands, and WRITE BUFFER, a ten-byte
 // SPC command that goes to an ATAPI drive as a twelve-byte packet.
@@ -22,9 +18,6 @@ constexpr int kPacket12 = 12;
 constexpr uint8_t kStandardInquiryLength = 36;
 constexpr uint8_t kVendorSpecificControl = 0x80;
 
-constexpr uint8_t kDownloadMicrocode = 0x04;
-constexpr uint8_t kDownloadMicrocodeOffsets = 0x06;
-constexpr uint8_t kDownloadMicrocodeOffsetsSave = 0x07;
 
 void PutBigEndian16(uint8_t* field, uint32_t value)
 {
@@ -116,7 +109,7 @@ BOOL CCdCommand::WriteBufferMode4(void* buffer, uint32_t length, uint8_t control
 
 BOOL CCdCommand::WriteBufferMode6(void* buffer, uint32_t length, int bufferId, uint8_t control)
 {
-    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadMicrocodeOffsets,
+    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadWithOffsets,
                                  static_cast<uint8_t>(bufferId)};
     PutBigEndian24(&packet[6], length);
     packet[9] = control;
@@ -125,7 +118,7 @@ BOOL CCdCommand::WriteBufferMode6(void* buffer, uint32_t length, int bufferId, u
 
 BOOL CCdCommand::WriteBufferMode7(uint8_t control)
 {
-    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadMicrocodeOffsetsSave};
+    uint8_t packet[kPacket12] = {kWriteBuffer, kDownloadWithOffsetsAndSave};
     packet[9] = control;
     return Execute(kDataNone, packet, kPacket12, nullptr, 0);
 }

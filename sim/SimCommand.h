@@ -1,21 +1,11 @@
-// One command as it reaches the simulated drive, and the names of the
-// command set that the drive answers: operation codes (SPC, MMC) and the
-// sense values of its refusals.
+// One command as it reaches the simulated drive, and the sense values of its
+// refusals.
 #pragma once
 
 #include <cstdint>
 
+#include "device/OperationCodes.h"
 #include "sim/SimDrive.h"
-
-namespace sim_opcode {
-constexpr uint8_t kTestUnitReady = 0x00;
-constexpr uint8_t kInquiry = 0x12;
-constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
-constexpr uint8_t kWriteBuffer = 0x3B;
-constexpr uint8_t kGetConfiguration = 0x46;
-constexpr uint8_t kGetEventStatusNotification = 0x4A;
-constexpr uint8_t kModeSense10 = 0x5A;
-}  // namespace sim_opcode
 
 namespace sim_sense {
 constexpr uint8_t kNotReady = 0x02;

@@ -24,8 +24,8 @@ constexpr uint8_t kMediumChanged = 0x28;  // NOT READY TO READY CHANGE, MEDIUM M
 // that a host can find out what happened before it clears the condition.
 bool IsExemptFromUnitAttention(uint8_t opcode)
 {
-    return opcode == sim_opcode::kInquiry || opcode == sim_opcode::kGetConfiguration ||
-           opcode == sim_opcode::kGetEventStatusNotification;
+    return opcode == scsi_op::kInquiry || opcode == scsi_op::kGetConfiguration ||
+           opcode == scsi_op::kGetEventStatusNotification;
 }
 
 }  // namespace
@@ -131,22 +131,22 @@ bool CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int packetLeng
 bool CSimDrive::Answer(SimCommand& command, SimSense& refusal)
 {
     switch (command.Opcode()) {
-    case sim_opcode::kTestUnitReady:
+    case scsi_op::kTestUnitReady:
         return AnswerTestUnitReady(refusal);
-    case sim_opcode::kInquiry:
+    case scsi_op::kInquiry:
         return AnswerInquiry(command, refusal);
-    case sim_opcode::kPreventAllowMediumRemoval:
+    case scsi_op::kPreventAllowMediumRemoval:
         return AnswerPreventAllow(command);
-    case sim_opcode::kWriteBuffer: {
+    case scsi_op::kWriteBuffer: {
         const bool dataOut = command.direction == kDataOut && command.buffer != nullptr;
         return AnswerWriteBuffer(command.cdb, dataOut ? command.buffer : nullptr,
                                  dataOut ? command.length : 0, refusal);
     }
-    case sim_opcode::kGetConfiguration:
+    case scsi_op::kGetConfiguration:
         return AnswerGetConfiguration(command, refusal);
-    case sim_opcode::kGetEventStatusNotification:
+    case scsi_op::kGetEventStatusNotification:
         return AnswerEventStatus(command, refusal);
-    case sim_opcode::kModeSense10:
+    case scsi_op::kModeSense10:
         return AnswerModeSense10(command, refusal);
     default:
         refusal = sim_sense::kInvalidOperationCode;

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "catalogue/ZvpFormat.h"
+#include "device/OperationCodes.h"
 
 namespace {
 
 constexpr uint8_t kModeMask = 0x1F;  // packet byte 1: mode in bits 4-0
-constexpr uint8_t kDownloadMicrocode = 0x04;
-constexpr uint8_t kDownloadWithOffsets = 0x06;
-constexpr uint8_t kDownloadWithOffsetsSave = 0x07;
+using namespace write_buffer_mode;
 
 constexpr SimSense kInvalidFieldInCdb = {0x05, 0x24, 0x00};
 constexpr SimSense kInvalidFieldInParameterList = {0x05, 0x26, 0x00};
@@ -37,7 +36,7 @@ bool CSimFirmwareLoader::Accept(const uint8_t* packet, const uint8_t* data, uint
     const uint32_t listLength = BigEndian24(&packet[6]);
 
     const bool known = mode == kDownloadMicrocode || mode == kDownloadWithOffsets ||
-                       mode == kDownloadWithOffsetsSave;
+                       mode == kDownloadWithOffsetsAndSave;
     if (!known || listLength != length || (length != 0 && data == nullptr)) {
         refusal = kInvalidFieldInCdb;
         return false;

@@ -38,19 +38,7 @@ TEST(SimSense, BytesAreTheFixedFormat)
 }
 
 // A loaded drive: without a fault every command below completes.
-class Faults : public OneDrive {
-protected:
-    void SetUp() override
-    {
-        OneDrive::SetUp();
-        Drive().SetMedium({true, false});
-    }
-
-    Sense TestUnitReady()
-    {
-        return Outcome([&] { command.TestUnitReady(); });
-    }
-};
+class Faults : public LoadedDrive {};
 
 TEST_F(Faults, StrikeOnlyTheChosenOccurrence)
 {

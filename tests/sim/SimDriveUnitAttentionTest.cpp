@@ -14,19 +14,8 @@ namespace {
 using namespace sim_test;
 
 // A loaded drive, so that TEST UNIT READY completes unless something is pending.
-class UnitAttention : public OneDrive {
+class UnitAttention : public LoadedDrive {
 protected:
-    void SetUp() override
-    {
-        OneDrive::SetUp();
-        Drive().SetMedium({true, false});
-    }
-
-    Sense TestUnitReady()
-    {
-        return Outcome([&] { command.TestUnitReady(); });
-    }
-
     std::vector<uint8_t> data = std::vector<uint8_t>(64);
 };
 

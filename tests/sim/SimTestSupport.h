@@ -88,4 +88,20 @@ protected:
     CCdCommand command;
 };
 
+// The same drive with a disc loaded, so that TEST UNIT READY completes
+// unless something else is pending.
+class LoadedDrive : public OneDrive {
+protected:
+    void SetUp() override
+    {
+        OneDrive::SetUp();
+        Drive().SetMedium({true, false});
+    }
+
+    Sense TestUnitReady()
+    {
+        return Outcome([&] { command.TestUnitReady(); });
+    }
+};
+
 }  // namespace sim_test

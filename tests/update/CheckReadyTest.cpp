@@ -55,19 +55,15 @@ TEST_F(CheckReady, JudgesEachStateOfTheDrive)
         drive.eventAnswerLimit = c.eventAnswerLimit;
         if (c.testUnitReadyRefused)
             drive.AddFault({kTestUnitReady, 1, SimFaultKind::Sense, {0x02, 0x04, 0x01}});
-        CSimTransport machine({drive});
-        CCdCommand device(&machine);
-        g_pCommand = &device;
+        CaseMachine one({drive});
+        CSimTransport& machine = one.transport;
 
         CUpdater updater(1);
         updater.SetDrive(Record(c.loadingMechanism));
         machine.ClearLog();
         EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
 
-        std::vector<uint8_t> sent;
-        for (const SimPacket& p : machine.Log())
-            sent.push_back(p.Opcode());
-        EXPECT_EQ(sent, c.sent) << c.name;
+        EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name;
         EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
         EXPECT_EQ(machine.GetNotificationRequests(), 1) << c.name;
     }
@@ -91,7 +87,7 @@ TEST_F(CheckReady, EveryCallBeginsWithNotificationOffAndAPause)
     EXPECT_EQ(pauses[1].milliseconds, 200u);
     EXPECT_EQ(pauses[1].packetsBefore, 1u) << "after the first call's TEST UNIT READY only";
     EXPECT_EQ(pauses[1].notificationsBefore, 2);
-    EXPECT_EQ(Opcodes(), (std::vector<uint8_t>{kTestUnitReady, kTestUnitReady, kEventStatus, kPreventAllow}));
+    EXPECT_EQ(OpcodesSent(transport), (std::vector<uint8_t>{kTestUnitReady, kTestUnitReady, kEventStatus, kPreventAllow}));
 }
 
 TEST_F(CheckReady, SetsThePolledBitForGood)

@@ -46,9 +46,8 @@ class Download : public UpdateTest {};
 TEST_F(Download, SendsHeaderEveryWholeBlockAndSave)
 {
     for (const DownloadCase& c : kDownloads) {
-        CSimTransport machine({CSimDrive()});
-        CCdCommand device(&machine);
-        g_pCommand = &device;
+        CaseMachine one({CSimDrive()});
+        CSimTransport& machine = one.transport;
         CZvpImage* image = Image(zvp_fixtures::DadFile(Data(c.dataSize), c.blockSize));
         ASSERT_TRUE(image->Verify()) << c.name;
 

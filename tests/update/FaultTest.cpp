@@ -37,14 +37,6 @@ SimFault FaultOn(uint8_t opcode, int occurrence, const Kind& kind)
     return fault;
 }
 
-std::vector<uint8_t> Sent(const CSimTransport& machine)
-{
-    std::vector<uint8_t> opcodes;
-    for (const SimPacket& p : machine.Log())
-        opcodes.push_back(p.Opcode());
-    return opcodes;
-}
-
 class Faults : public UpdateTest {};
 
 TEST_F(Faults, ReadinessTestAbsorbsAllButModeSense)
@@ -71,9 +63,8 @@ TEST_F(Faults, ReadinessTestAbsorbsAllButModeSense)
             CSimDrive drive;  // empty, tray closed
             drive.eventStatusRefused = c.eventRefused;
             drive.AddFault(FaultOn(c.opcode, 1, k));
-            CSimTransport machine({drive});
-            CCdCommand device(&machine);
-            g_pCommand = &device;
+            CaseMachine one({drive});
+            CSimTransport& machine = one.transport;
             CUpdater updater(1);
             updater.SetDrive(Record());
             machine.ClearLog();
@@ -88,7 +79,7 @@ TEST_F(Faults, ReadinessTestAbsorbsAllButModeSense)
                 EXPECT_EQ(e.m_ascq, k.ascq) << c.name << ", " << k.name;
             }
             EXPECT_EQ(threw, c.throws) << c.name << ", " << k.name;
-            EXPECT_EQ(Sent(machine), c.sent) << c.name << ", " << k.name;
+            EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name << ", " << k.name;
         }
     }
 }
@@ -109,9 +100,8 @@ TEST_F(Faults, RefusedDownloadCommandEndsTheDownload)
         for (const Kind& k : kKinds) {
             CSimDrive drive;
             drive.AddFault(FaultOn(kWriteBuffer, c.occurrence, k));
-            CSimTransport machine({drive});
-            CCdCommand device(&machine);
-            g_pCommand = &device;
+            CaseMachine one({drive});
+            CSimTransport& machine = one.transport;
             CUpdater updater(1);
             updater.SetDrive(Record());
             updater.SetImage(Image(zvp_fixtures::DadFile(std::vector<uint8_t>(5 * 32, 0x11), 32)));

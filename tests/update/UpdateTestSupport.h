@@ -6,17 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "catalogue/DriveInfo.h"
 #include "catalogue/ZvpImage.h"
 #include "device/CdCommand.h"
+#include "device/OperationCodes.h"
 #include "framework/Sleep.h"
 #include "sim/SimTransport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/catalogue/ZvpFixtures.h"
 
 namespace update_test {
+
+// The operation codes of the packets a transport received, in order.
+inline std::vector<uint8_t> OpcodesSent(const CSimTransport& transport)
+{
+    std::vector<uint8_t> opcodes;
+    for (const SimPacket& p : transport.Log())
+        opcodes.push_back(p.Opcode());
+    return opcodes;
+}
 
 // A pause the code asked for, and how many packets and media change
 // notification requests had been sent by then.
@@ -66,15 +77,6 @@ protected:
         return new CZvpImage(CString(WriteFile(name, bytes).c_str()));
     }
 
-    // The operation codes of the packets sent, in order.
-    std::vector<uint8_t> Opcodes() const
-    {
-        std::vector<uint8_t> opcodes;
-        for (const SimPacket& p : transport.Log())
-            opcodes.push_back(p.Opcode());
-        return opcodes;
-    }
-
     CSimTransport transport;
     CCdCommand command;
     std::vector<Pause> pauses;
@@ -90,10 +92,30 @@ private:
 };
 
 // Operation codes, as the log shows them.
-constexpr uint8_t kTestUnitReady = 0x00;
-constexpr uint8_t kPreventAllow = 0x1E;
-constexpr uint8_t kWriteBuffer = 0x3B;
-constexpr uint8_t kEventStatus = 0x4A;
-constexpr uint8_t kModeSense = 0x5A;
+constexpr uint8_t kTestUnitReady = scsi_op::kTestUnitReady;
+constexpr uint8_t kPreventAllow = scsi_op::kPreventAllowMediumRemoval;
+constexpr uint8_t kWriteBuffer = scsi_op::kWriteBuffer;
+constexpr uint8_t kEventStatus = scsi_op::kGetEventStatusNotification;
+constexpr uint8_t kModeSense = scsi_op::kModeSense10;
+
+// A machine of its own for one case: its drives behind a command device that
+// is g_pCommand while it lives.
+class CaseMachine {
+public:
+    explicit CaseMachine(std::vector<CSimDrive> drives)
+        : transport(std::move(drives)), command(&transport), m_previous(g_pCommand)
+    {
+        g_pCommand = &command;
+    }
+    ~CaseMachine() { g_pCommand = m_previous; }
+    CaseMachine(const CaseMachine&) = delete;
+    CaseMachine& operator=(const CaseMachine&) = delete;
+
+    CSimTransport transport;
+    CCdCommand command;
+
+private:
+    CCdCommand* m_previous;
+};
 
 }  // namespace update_test

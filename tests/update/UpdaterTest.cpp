@@ -45,9 +45,8 @@ TEST_F(Updater, SecondImageDeletesTheFirstAndTheUpdaterTheLast)
 
 TEST_F(Updater, SetDriveSelectsTheRecordsDevice)
 {
-    CSimTransport machine({CSimDrive(), CSimDrive()});
-    CCdCommand device(&machine);
-    g_pCommand = &device;
+    CaseMachine one({CSimDrive(), CSimDrive()});
+    CSimTransport& machine = one.transport;
     CUpdater updater(1);
 
     CDriveInfo second = Record();
@@ -66,9 +65,8 @@ TEST_F(Updater, SetDriveReportsADriveThatCannotBeOpened)
 {
     CSimDrive unopenable;
     unopenable.canOpen = false;
-    CSimTransport machine({CSimDrive(), unopenable});
-    CCdCommand device(&machine);
-    g_pCommand = &device;
+    CaseMachine one({CSimDrive(), unopenable});
+    CSimTransport& machine = one.transport;
     CUpdater updater(1);
     CDriveInfo record = Record();
     record.SetDeviceIndex(1);
