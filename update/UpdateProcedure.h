@@ -28,6 +28,7 @@ public:
     virtual void SetDownloadFlag7(int flag) = 0;
     virtual void SetDownloadFlag6(int flag) = 0;
 
-protected:
+    // The procedure's own copy of the selected drive's record; of it the
+    // readiness test uses the device index and the loading mechanism.
     CDriveInfo m_drive;
 };
