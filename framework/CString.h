@@ -45,12 +45,12 @@ public:
 
     // Windows FormatMessage semantics on a string, every insert a string:
     // %1 to %99 insert the first to 99th insert, optionally with a printf
-    // specification of an 's' conversion between '!' (%1!5s!); %0 ends the
+    // format of an 's' conversion between '!' (%1!5s!); %0 ends the
     // text; %n gives CR LF, %r a bare CR, %t a tab; % followed by any other
     // character gives that character. A bare LF or a bare CR in the format
     // becomes CR LF; inserts are copied unchanged. Returns FALSE, leaving the
     // string empty, for a format that Windows refuses (a trailing %, an
-    // unterminated or non-string !spec!) and for an insert number past the
+    // unterminated or non-string !format!, a width past 4096) and for an insert number past the
     // inserts given, where Windows would read past its arguments.
     template <typename... Inserts>
     BOOL FormatMessage(const char* format, const Inserts&... inserts)

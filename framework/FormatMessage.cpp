@@ -8,29 +8,29 @@
 
 namespace {
 
-// A "!...!" printf specification of a string insert: flags, width, precision
+// The "!...!" printf format of a string insert: flags, width, precision
 // and the conversion 's' (optionally 'hs'). Returns false for anything else,
 // which Windows would apply to an argument that is not a string here.
-bool ApplySpec(const std::string& spec, const char* insert, std::string& out)
+bool ApplyInsertFormat(const std::string& format, const char* insert, std::string& out)
 {
     size_t i = 0;
     bool left = false, zero = false;
-    for (; i < spec.size() && std::strchr("-+ #0", spec[i]) != nullptr; ++i) {
-        left = left || spec[i] == '-';
-        zero = zero || spec[i] == '0';
+    for (; i < format.size() && std::strchr("-+ #0", format[i]) != nullptr; ++i) {
+        left = left || format[i] == '-';
+        zero = zero || format[i] == '0';
     }
     size_t width = 0;
-    for (; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i)
-        width = width * 10 + static_cast<size_t>(spec[i] - '0');
+    for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
+        width = width * 10 + static_cast<size_t>(format[i] - '0');
     size_t precision = std::string::npos;
-    if (i < spec.size() && spec[i] == '.') {
+    if (i < format.size() && format[i] == '.') {
         precision = 0;
-        for (++i; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i)
-            precision = precision * 10 + static_cast<size_t>(spec[i] - '0');
+        for (++i; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
+            precision = precision * 10 + static_cast<size_t>(format[i] - '0');
     }
-    if (i < spec.size() && spec[i] == 'h')
+    if (i < format.size() && format[i] == 'h')
         ++i;
-    if (i + 1 != spec.size() || spec[i] != 's' || width > 4096)
+    if (i + 1 != format.size() || format[i] != 's' || width > 4096)
         return false;
 
     std::string text(insert);
@@ -82,7 +82,7 @@ BOOL CString::FormatMessageList(const char* format, const char* const* inserts, 
             const char* insert = inserts[number - 1];
             if (*p == '!') {
                 const char* end = std::strchr(p + 1, '!');
-                if (end == nullptr || !ApplySpec(std::string(p + 1, end), insert, out))
+                if (end == nullptr || !ApplyInsertFormat(std::string(p + 1, end), insert, out))
                     return fail();
                 p = end + 1;
             } else {
