@@ -50,8 +50,9 @@ public:
     // character gives that character. A bare LF or a bare CR in the format
     // becomes CR LF; inserts are copied unchanged. Returns FALSE, leaving the
     // string empty, for a format that Windows refuses (a trailing %, an
-    // unterminated or non-string !format!, a width past 4096) and for an insert number past the
-    // inserts given, where Windows would read past its arguments.
+    // unterminated or non-string !format!), for a width past 4096, and for
+    // an insert number past the inserts given, where Windows would read past
+    // its arguments.
     template <typename... Inserts>
     BOOL FormatMessage(const char* format, const Inserts&... inserts)
     {
