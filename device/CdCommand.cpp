@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "device/BigEndian.h"
 #include "device/OperationCodes.h"
 
 namespace {
@@ -17,19 +18,6 @@ constexpr int kPacket12 = 12;
 
 constexpr uint8_t kStandardInquiryLength = 36;
 constexpr uint8_t kVendorSpecificControl = 0x80;
-
-
-void PutBigEndian16(uint8_t* field, uint32_t value)
-{
-    field[0] = static_cast<uint8_t>(value >> 8);
-    field[1] = static_cast<uint8_t>(value);
-}
-
-void PutBigEndian24(uint8_t* field, uint32_t value)
-{
-    field[0] = static_cast<uint8_t>(value >> 16);
-    PutBigEndian16(field + 1, value);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/BigEndian.h"
 #include "device/Transport.h"
 
 SimCommand::SimCommand(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
@@ -17,7 +18,7 @@ uint32_t SimCommand::Field16(int offset) const
 {
     if (offset < 0 || offset > kCdbLength - 2)
         return 0;
-    return static_cast<uint32_t>(cdb[offset] << 8 | cdb[offset + 1]);
+    return GetBigEndian16(&cdb[offset]);
 }
 
 void SimCommand::SendDataIn(const void* answer, uint32_t size, uint32_t allocationLength)

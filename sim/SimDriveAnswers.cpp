@@ -7,22 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "device/BigEndian.h"
 #include "sim/SimCommand.h"
 #include "sim/SimDrive.h"
 
 namespace {
-
-void PutBigEndian16(uint8_t* field, uint32_t value)
-{
-    field[0] = static_cast<uint8_t>(value >> 8);
-    field[1] = static_cast<uint8_t>(value);
-}
-
-void PutBigEndian32(uint8_t* field, uint32_t value)
-{
-    PutBigEndian16(field, value >> 16);
-    PutBigEndian16(field + 2, value);
-}
 
 // Copies text into a fixed field, cut to the field and blank-padded.
 template <size_t N>

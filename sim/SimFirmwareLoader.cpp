@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/ZvpFormat.h"
+#include "device/BigEndian.h"
 #include "device/OperationCodes.h"
 
 namespace {
@@ -12,11 +13,6 @@ using namespace write_buffer_mode;
 
 constexpr SimSense kInvalidFieldInCdb = {0x05, 0x24, 0x00};
 constexpr SimSense kInvalidFieldInParameterList = {0x05, 0x26, 0x00};
-
-uint32_t BigEndian24(const uint8_t* field)
-{
-    return uint32_t(field[0]) << 16 | uint32_t(field[1]) << 8 | field[2];
-}
 
 // Texts compare without the blanks or zeros that pad their fields.
 std::string Trimmed(const std::string& text)
@@ -32,8 +28,8 @@ bool CSimFirmwareLoader::Accept(const uint8_t* packet, const uint8_t* data, uint
 {
     const uint8_t mode = packet[1] & kModeMask;
     const uint8_t bufferId = packet[2];
-    const uint32_t offset = BigEndian24(&packet[3]);
-    const uint32_t listLength = BigEndian24(&packet[6]);
+    const uint32_t offset = GetBigEndian24(&packet[3]);
+    const uint32_t listLength = GetBigEndian24(&packet[6]);
 
     const bool known = mode == kDownloadMicrocode || mode == kDownloadWithOffsets ||
                        mode == kDownloadWithOffsetsAndSave;
