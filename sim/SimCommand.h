@@ -15,6 +15,7 @@ constexpr uint8_t kIliFlag = 0x20;  // sense byte 2, bit 5
 
 constexpr SimSense kInvalidOperationCode = {kIllegalRequest, 0x20, 0x00};
 constexpr SimSense kInvalidFieldInCdb = {kIllegalRequest, 0x24, 0x00};
+constexpr SimSense kInvalidFieldInParameterList = {kIllegalRequest, 0x26, 0x00};
 constexpr SimSense kSavingParametersNotSupported = {kIllegalRequest, 0x39, 0x00};
 constexpr SimSense kMediumNotPresentTrayClosed = {kNotReady, 0x3A, 0x01};
 constexpr SimSense kMediumNotPresentTrayOpen = {kNotReady, 0x3A, 0x02};

@@ -5,14 +5,15 @@
 #include "catalogue/ZvpFormat.h"
 #include "device/BigEndian.h"
 #include "device/OperationCodes.h"
+#include "sim/SimCommand.h"
 
 namespace {
 
 constexpr uint8_t kModeMask = 0x1F;  // packet byte 1: mode in bits 4-0
 using namespace write_buffer_mode;
 
-constexpr SimSense kInvalidFieldInCdb = {0x05, 0x24, 0x00};
-constexpr SimSense kInvalidFieldInParameterList = {0x05, 0x26, 0x00};
+using sim_sense::kInvalidFieldInCdb;
+using sim_sense::kInvalidFieldInParameterList;
 
 // Texts compare without the blanks or zeros that pad their fields.
 std::string Trimmed(const std::string& text)
