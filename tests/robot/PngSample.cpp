@@ -15,7 +15,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[1];
-    const std::vector<uint32_t> small = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+    const std::vector<uint32_t> small = {0xFF0000, 0x00FF00, 0x0000FF,
+                                         0xFFFFFF, 0x000000, 0x808080};
     std::vector<uint32_t> large(200 * 120, 0x102030);
     large.back() = 0xFEDCBA;
     const bool ok = robot::WritePng(dir + "/small.png", 3, 2, small) &&

@@ -51,7 +51,8 @@ TEST(PngEncoding, RefusesSizesThatDoNotMatch)
 TEST(PngEncoding, LargeImagesSplitIntoStoredBlocks)
 {
     // 200 x 120 RGB is 72120 bytes of rows: two stored blocks.
-    const std::vector<uint8_t> png = EncodePng(200, 120, std::vector<uint32_t>(200 * 120, 0x102030));
+    const std::vector<uint8_t> png =
+        EncodePng(200, 120, std::vector<uint32_t>(200 * 120, 0x102030));
     ASSERT_GT(png.size(), 72120u);
     const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_EQ(std::memcmp(png.data(), signature, 8), 0);

@@ -49,7 +49,8 @@ CImage DrawSystemIcon(WORD id, int width, int height, uint32_t background)
         HGDIOBJ old = SelectObject(memory, bitmap);
         auto* p = static_cast<uint32_t*>(bits);
         std::fill(p, p + width * height, background);
-        DrawIconEx(memory, 0, 0, LoadIconW(nullptr, MAKEINTRESOURCEW(id)), 0, 0, 0, nullptr, DI_NORMAL);
+        DrawIconEx(memory, 0, 0, LoadIconW(nullptr, MAKEINTRESOURCEW(id)), 0, 0, 0, nullptr,
+                   DI_NORMAL);
         GdiFlush();
         image.width = width;
         image.height = height;

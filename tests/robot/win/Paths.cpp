@@ -65,7 +65,8 @@ bool MakeDirectories(const std::wstring& path)
 std::wstring ScreenshotDir()
 {
     const std::string configured = GetEnvironment("ZVP_SCREENSHOT_DIR");
-    std::wstring dir = configured.empty() ? ExecutableDir() + L"screenshots" : FromHostPath(configured);
+    std::wstring dir =
+        configured.empty() ? ExecutableDir() + L"screenshots" : FromHostPath(configured);
     if (!dir.empty() && dir.back() != L'\\')
         dir += L'\\';
     MakeDirectories(dir);

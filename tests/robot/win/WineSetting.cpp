@@ -14,9 +14,9 @@ CWineAppDefault::CWineAppDefault(const std::wstring& programFileName, const std:
                         &key, &disposition) != ERROR_SUCCESS)
         return;
     m_bCreatedKey = disposition == REG_CREATED_NEW_KEY;
+    const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
     m_bSet = RegSetValueExW(key, m_value.c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(data.c_str()),
-                            static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                            reinterpret_cast<const BYTE*>(data.c_str()), bytes) == ERROR_SUCCESS;
     RegCloseKey(key);
 }
 
