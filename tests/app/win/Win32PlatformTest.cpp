@@ -10,6 +10,7 @@
 #include "app/win/Win32StartupPlatform.h"
 #include "framework/win/Resources.h"
 #include "res/resource.h"
+#include "tests/robot/win/Paths.h"
 
 namespace {
 
@@ -40,6 +41,23 @@ TEST(Win32StartupPlatform, MissingModuleLeavesTheResourcesAlone)
     const HINSTANCE before = AfxGetResourceHandle();
     EXPECT_FALSE(platform.LoadResourceModule("C:\\no such folder\\Zvp_JP.DLL"));
     EXPECT_EQ(AfxGetResourceHandle(), before);
+}
+
+TEST(Win32StartupPlatform, LoadedModuleIsTheSourceOfLaterResources)
+{
+    const std::string path =
+        robot::ToCodePage(robot::FromHostPath(robot::GetEnvironment("ZVP_LANGUAGE_MODULE_JP")));
+    ASSERT_FALSE(path.empty());
+    CWin32StartupPlatform platform;
+    const HINSTANCE before = AfxGetResourceHandle();
+    ASSERT_TRUE(platform.LoadResourceModule(path.c_str()));
+    EXPECT_NE(AfxGetResourceHandle(), before);
+    EXPECT_EQ(std::string(platform.LoadText(IDS_UNSUPPORTED_WINDOWS)),
+              "Test language module JP: string 103");
+    EXPECT_EQ(std::string(platform.LoadText(IDS_ALREADY_RUNNING)),
+              "Other updater is already running.")
+        << "the module carries every string";
+    AfxSetResourceHandle(nullptr);
 }
 
 TEST(Win32StartupPlatform, SecondMutexOfTheNameReportsThatItExists)
@@ -76,7 +94,8 @@ TEST(Win32StartupPlatform, VersionAdministratorAndTable)
     EXPECT_TRUE(platform.ReadVersion().m_bValid);
     EXPECT_TRUE(platform.IsAdministrator()) << "Wine's user is an administrator";
     EXPECT_EQ(platform.GetEntryTable(), g_entryTable);
-    EXPECT_EQ(std::string(platform.LoadText(IDS_ALREADY_RUNNING)), "Other updater is already running.");
+    EXPECT_EQ(std::string(platform.LoadText(IDS_ALREADY_RUNNING)),
+              "Other updater is already running.");
 }
 
 }  // namespace
