@@ -30,13 +30,14 @@ uint32_t RowBytes(int width, int bits)
     return static_cast<uint32_t>((width * bits + 31) / 32 * 4);
 }
 
-// BITMAPINFOHEADER, the palette and the 4-bit rows from the bottom; for an
-// icon (heightFactor 2) the 1-bit mask rows follow.
+// BITMAPINFOHEADER, the palette and the 4-bit rows from the bottom; with
+// the mask (an icon's, whose header counts both heights), its 1-bit rows follow.
 void PutDib(std::vector<uint8_t>& out, const CPicture& picture, const CImage& image,
             bool withMask)
 {
     const uint32_t colourBytes = RowBytes(image.width, 4) * static_cast<uint32_t>(image.height);
-    const uint32_t maskBytes = withMask ? RowBytes(image.width, 1) * static_cast<uint32_t>(image.height) : 0;
+    const uint32_t maskBytes =
+        withMask ? RowBytes(image.width, 1) * static_cast<uint32_t>(image.height) : 0;
     Put32(out, kInfoHeaderSize);
     Put32(out, static_cast<uint32_t>(image.width));
     Put32(out, static_cast<uint32_t>(image.height * (withMask ? 2 : 1)));
@@ -58,7 +59,9 @@ void PutDib(std::vector<uint8_t>& out, const CPicture& picture, const CImage& im
         std::vector<uint8_t> row(RowBytes(image.width, 4), 0);
         for (int x = 0; x < image.width; ++x) {
             const uint8_t index = image.indexes[static_cast<size_t>(y * image.width + x)];
-            row[static_cast<size_t>(x / 2)] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
+            // The left pixel of a pair in the high nibble.
+            row[static_cast<size_t>(x / 2)] |=
+                static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
         }
         out.insert(out.end(), row.begin(), row.end());
     }
@@ -110,8 +113,9 @@ bool Parse(const std::string& text, CPicture& picture, std::string& error)
                     error = At(number, std::string("no colour is named '") + c + "'");
                     return false;
                 }
-                image->indexes.push_back(static_cast<uint8_t>(found->second < 0 ? 0 : found->second));
-                image->transparent.push_back(found->second < 0 ? 1 : 0);
+                const bool transparent = found->second < 0;
+                image->indexes.push_back(static_cast<uint8_t>(transparent ? 0 : found->second));
+                image->transparent.push_back(transparent ? 1 : 0);
             }
             --rowsLeft;
             continue;

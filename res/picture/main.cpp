@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::ofstream output(argv[3], std::ios::binary);
-    output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    output.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     if (!output) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
         return 1;

@@ -75,24 +75,27 @@ TEST(LoadLanguageResources, TheSystemLanguageChoosesTheModuleBesideTheProgram)
     }
 }
 
-TEST(LoadLanguageResources, AModuleThatDoesNotLoadIsReportedAndChangesNothing)
+TEST(LoadLanguageResources, ChosenModuleThatCannotBeLoadedIsReported)
 {
-    CLanguageRun run;
-    run.platform.systemLanguage = "0411";
-    run.platform.moduleLoads = FALSE;
-    EXPECT_EQ(run.Tried(), "C:\\Program Files\\Zvp\\ZvpUpdater_JP.DLL");
-    EXPECT_FALSE(run.result);
-    EXPECT_TRUE(run.platform.moduleMarker.empty());
-}
-
-TEST(LoadLanguageResources, UnknownFolderLoadsNone)
-{
-    // A bare module name would be searched for on the path.
-    CLanguageRun run;
-    run.platform.systemLanguage = "0411";
-    run.platform.modulePathReadable = FALSE;
-    EXPECT_EQ(run.Tried(), "");
-    EXPECT_FALSE(run.result);
+    const struct {
+        const char* name;
+        BOOL loads;
+        BOOL pathReadable;
+        const char* tried;
+    } kCases[] = {
+        {"the module does not load", FALSE, TRUE, "C:\\Program Files\\Zvp\\ZvpUpdater_JP.DLL"},
+        // A bare module name would be searched for on the path.
+        {"the program's folder is not known", TRUE, FALSE, ""},
+    };
+    for (const auto& c : kCases) {
+        CLanguageRun run;
+        run.platform.systemLanguage = "0411";
+        run.platform.moduleLoads = c.loads;
+        run.platform.modulePathReadable = c.pathReadable;
+        EXPECT_EQ(run.Tried(), c.tried) << c.name;
+        EXPECT_FALSE(run.result) << c.name;
+        EXPECT_TRUE(run.platform.moduleMarker.empty()) << c.name << ": resources unchanged";
+    }
 }
 
 TEST(LoadLanguageResources, ModulePathOfAtMost259Characters)

@@ -122,33 +122,32 @@ TEST(Startup, EachRefusalShowsOnlyItsMessageAndEndsWithOne)
     }
 }
 
+// The text of the one box of a refused start.
+std::string RefusalOf(CRun& run)
+{
+    EXPECT_EQ(run.Run(), 1);
+    EXPECT_EQ(run.platform.boxes.size(), 1u);
+    return run.platform.boxes.empty() ? std::string() : run.platform.boxes[0].text;
+}
+
 TEST(Startup, UnreadableVersionIsRefused)
 {
     CRun run;
     run.platform.version = {FALSE, kPlatformWin32Nt, 5, 1};
-    EXPECT_EQ(run.Run(), 1);
-    ASSERT_EQ(run.platform.boxes.size(), 1u);
-    EXPECT_EQ(run.platform.boxes[0].text, "string 103");
+    EXPECT_EQ(RefusalOf(run), "string 103");
 }
 
-TEST(Startup, RefusalTextsComeFromTheLanguageModule)
+TEST(Startup, RefusalTextsComeFromTheLanguageModuleButNotTheEntryListMessage)
 {
-    CRun run;
-    run.platform.systemLanguage = "0411";
-    run.platform.version = {TRUE, 1, 4, 10};
-    EXPECT_EQ(run.Run(), 1);
-    ASSERT_EQ(run.platform.boxes.size(), 1u);
-    EXPECT_EQ(run.platform.boxes[0].text, "[module] string 103");
-}
+    CRun oldWindows;
+    oldWindows.platform.systemLanguage = "0411";
+    oldWindows.platform.version = {TRUE, 1, 4, 10};
+    EXPECT_EQ(RefusalOf(oldWindows), "[module] string 103");
 
-TEST(Startup, EntryListMessageIsCompiledInWhateverTheLanguageModule)
-{
-    CRun run;
-    run.platform.systemLanguage = "0411";
-    run.platform.entryTable = kMalformedTable;
-    EXPECT_EQ(run.Run(), 1);
-    ASSERT_EQ(run.platform.boxes.size(), 1u);
-    EXPECT_EQ(run.platform.boxes[0].text, kEntryList);
+    CRun malformed;
+    malformed.platform.systemLanguage = "0411";
+    malformed.platform.entryTable = kMalformedTable;
+    EXPECT_EQ(RefusalOf(malformed), kEntryList);
 }
 
 TEST(Startup, ExistingMutexHandleIsKeptAndReleasedAtExit)

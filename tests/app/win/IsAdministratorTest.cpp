@@ -134,7 +134,8 @@ public:
     BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR d, DWORD revision) override
     {
         descriptorRevision = revision;
-        return !Fails("InitializeSecurityDescriptor") && ::InitializeSecurityDescriptor(d, revision);
+        return !Fails("InitializeSecurityDescriptor") &&
+               ::InitializeSecurityDescriptor(d, revision);
     }
     BOOL InitializeAcl(PACL acl, DWORD size, DWORD revision) override
     {

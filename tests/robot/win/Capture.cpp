@@ -2,11 +2,60 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/robot/Png.h"
 #include "tests/robot/win/Paths.h"
 #include "tests/robot/win/Window.h"
 
 namespace robot {
+
+CCanvas::CCanvas(int width, int height) : m_width(width), m_height(height)
+{
+    HDC screen = GetDC(nullptr);
+    m_dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bits = static_cast<uint32_t*>(bits);
+    if (m_bitmap != nullptr)
+        m_old = SelectObject(m_dc, m_bitmap);
+}
+
+CCanvas::~CCanvas()
+{
+    if (m_bitmap != nullptr) {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+    }
+    DeleteDC(m_dc);
+}
+
+void CCanvas::Fill(uint32_t colour)
+{
+    if (m_bits != nullptr)
+        std::fill(m_bits, m_bits + PixelCount(), colour);
+}
+
+CImage CCanvas::Read() const
+{
+    CImage image;
+    if (m_bits == nullptr)
+        return image;
+    GdiFlush();
+    image.width = m_width;
+    image.height = m_height;
+    image.pixels.assign(m_bits, m_bits + PixelCount());
+    for (uint32_t& pixel : image.pixels)
+        pixel &= 0x00FFFFFF;
+    return image;
+}
 
 bool CaptureScreen(const RECT& wanted, CImage& image)
 {
@@ -14,36 +63,14 @@ bool CaptureScreen(const RECT& wanted, CImage& image)
     RECT rect;
     if (!IntersectRect(&rect, &wanted, &screen))
         return false;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-
+    CCanvas canvas(rect.right - rect.left, rect.bottom - rect.top);
     HDC screenDc = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screenDc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = bitmap != nullptr;
-    if (ok) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, screenDc, rect.left, rect.top, SRCCOPY) != FALSE;
-        GdiFlush();
-        if (ok) {
-            const auto* p = static_cast<const uint32_t*>(bits);
-            image.width = width;
-            image.height = height;
-            image.pixels.assign(p, p + static_cast<size_t>(width) * static_cast<size_t>(height));
-            for (uint32_t& pixel : image.pixels)
-                pixel &= 0x00FFFFFF;
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
+    const bool ok = canvas.IsValid() && BitBlt(canvas.Dc(), 0, 0, rect.right - rect.left,
+                                               rect.bottom - rect.top, screenDc, rect.left,
+                                               rect.top, SRCCOPY) != FALSE;
     ReleaseDC(nullptr, screenDc);
+    if (ok)
+        image = canvas.Read();
     return ok;
 }
 

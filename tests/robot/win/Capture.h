@@ -24,6 +24,34 @@ struct CImage {
     }
 };
 
+// A 32-bit bitmap with rows from the top, selected into a memory device
+// context: screen pixels are copied into it, icons drawn onto it.
+class CCanvas {
+public:
+    CCanvas(int width, int height);
+    ~CCanvas();
+    CCanvas(const CCanvas&) = delete;
+    CCanvas& operator=(const CCanvas&) = delete;
+
+    bool IsValid() const { return m_bitmap != nullptr; }
+    HDC Dc() const { return m_dc; }
+    void Fill(uint32_t colour);
+    // The pixels drawn so far.
+    CImage Read() const;
+
+private:
+    size_t PixelCount() const
+    {
+        return static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    }
+
+    int m_width, m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
 // The screen's pixels in rect (clipped to the screen); false when nothing
 // of it is on the screen.
 bool CaptureScreen(const RECT& rect, CImage& image);

@@ -34,35 +34,11 @@ HWND WaitForBox(CWindowQuery query, DWORD timeout)
 // control of its own size, on the control's background.
 CImage DrawSystemIcon(WORD id, int width, int height, uint32_t background)
 {
-    CImage image;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        auto* p = static_cast<uint32_t*>(bits);
-        std::fill(p, p + width * height, background);
-        DrawIconEx(memory, 0, 0, LoadIconW(nullptr, MAKEINTRESOURCEW(id)), 0, 0, 0, nullptr,
-                   DI_NORMAL);
-        GdiFlush();
-        image.width = width;
-        image.height = height;
-        image.pixels.assign(p, p + width * height);
-        for (uint32_t& pixel : image.pixels)
-            pixel &= 0x00FFFFFF;
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return image;
+    CCanvas canvas(width, height);
+    canvas.Fill(background);
+    DrawIconEx(canvas.Dc(), 0, 0, LoadIconW(nullptr, MAKEINTRESOURCEW(id)), 0, 0, 0, nullptr,
+               DI_NORMAL);
+    return canvas.Read();
 }
 
 SystemIcon ReadIcon(HWND box)

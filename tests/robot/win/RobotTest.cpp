@@ -20,13 +20,20 @@ std::wstring ProbePath()
     return FromHostPath(GetEnvironment("ZVP_ROBOT_PROBE"));
 }
 
-DWORD RunProbe(const std::wstring& arguments, const CLaunch& base = CLaunch())
+// Starts the probe program with these arguments.
+bool StartProbe(CProcess& process, const std::wstring& arguments, CLaunch launch = CLaunch())
 {
-    CLaunch launch = base;
     launch.program = ProbePath();
     launch.arguments = arguments;
+    const bool started = process.Start(launch);
+    EXPECT_TRUE(started) << process.Error();
+    return started;
+}
+
+DWORD RunProbe(const std::wstring& arguments, const CLaunch& launch = CLaunch())
+{
     CProcess process;
-    EXPECT_TRUE(process.Start(launch)) << process.Error();
+    StartProbe(process, arguments, launch);
     DWORD code = 0xFFFF;
     EXPECT_TRUE(process.WaitForExit(code)) << "the probe did not end";
     return code;
@@ -59,11 +66,8 @@ TEST(RobotProcess, EnvironmentAndCurrentFolder)
 
 TEST(RobotProcess, StuckProgramIsEndedInBoundedTime)
 {
-    CLaunch launch;
-    launch.program = ProbePath();
-    launch.arguments = L"stuck";
     CProcess process;
-    ASSERT_TRUE(process.Start(launch)) << process.Error();
+    ASSERT_TRUE(StartProbe(process, L"stuck"));
     DWORD code = 0;
     const DWORD start = GetTickCount();
     EXPECT_FALSE(process.WaitForExit(code, 200));
@@ -84,11 +88,8 @@ TEST(RobotWindows, WaitForAWindowThatNeverComesIsBounded)
 
 TEST(RobotMessageBox, BoxOfAnotherProcess)
 {
-    CLaunch launch;
-    launch.program = ProbePath();
-    launch.arguments = L"box";
     CProcess process;
-    ASSERT_TRUE(process.Start(launch)) << process.Error();
+    ASSERT_TRUE(StartProbe(process, L"box"));
     HWND box = WaitForMessageBox(process.GetId());
     ASSERT_NE(box, nullptr);
     CMessageBoxInfo info;
