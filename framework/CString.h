@@ -61,6 +61,26 @@ public:
     }
     BOOL FormatMessageList(const char* format, const char* const* inserts, int count);
 
+    // The same with the format taken from the string table; FALSE, leaving
+    // the string empty, when the current resource module lacks the string.
+    template <typename... Inserts>
+    BOOL FormatMessage(unsigned int formatId, const Inserts&... inserts)
+    {
+        CString format;
+        if (!format.LoadResourceString(formatId)) {
+            Empty();
+            return FALSE;
+        }
+        return FormatMessage(format.GetString(), inserts...);
+    }
+
+    // The string of that id from the current resource module; FALSE, leaving
+    // the string empty, when the module has none or an empty one.
+    BOOL LoadString(unsigned int id) { return LoadResourceString(id); }
+    // LoadString's body, under a name that windows.h does not redefine as a
+    // macro. Defined by the Win32 framework (framework/win/Resources.cpp).
+    BOOL LoadResourceString(unsigned int id);
+
 private:
     static const char* InsertText(const char* text) { return text; }
     static const char* InsertText(const CString& text) { return text.GetString(); }

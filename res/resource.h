@@ -1,6 +1,9 @@
 // Resource identifiers, shared by the resource script and the code.
 #pragma once
 
+// Icon.
+#define IDI_PROGRAM                 128
+
 // String table.
 #define IDS_ABOUTBOX                101
 #define IDS_CONSENT_PROMPT          102

@@ -7,7 +7,7 @@ set -eu
 packages="cmake ninja-build g++ make
 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
 wine wine32:i386
-xvfb
+xvfb imagemagick fonts-ipafont-gothic
 clang libclang-rt-14-dev
 googletest libbenchmark-dev"
 

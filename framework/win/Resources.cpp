@@ -27,3 +27,9 @@ CString AfxLoadString(UINT id)
     }
     return CString();
 }
+
+BOOL CString::LoadResourceString(unsigned int id)
+{
+    *this = AfxLoadString(id);
+    return IsEmpty() ? FALSE : TRUE;
+}

@@ -1,5 +1,7 @@
 // The module that dialogs, strings, icons and bitmaps are loaded from: the
 // program itself, or a language module made current at start-up.
+// CString::LoadString and CString::FormatMessage on a string id read the
+// string table through it as well.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,3 @@
+#include "app/ExitCode.h"
+
+int g_exitCode = 0;

@@ -1,0 +1,51 @@
+// What start-up needs of the system and the framework, one operation for
+// each thing it asks. The Win32 implementation (app/win/) makes the calls;
+// tests give a fake one, so that every order of the checks runs natively.
+#pragma once
+
+#include "app/WindowsVersion.h"
+#include "catalogue/Entry.h"
+#include "device/CdCommand.h"
+#include "framework/CString.h"
+#include "framework/Types.h"
+
+// The box of every refusal: the error icon and an OK button
+// (MB_ICONERROR | MB_OK).
+constexpr unsigned kRefusalBoxType = 0x10;
+
+class CStartupPlatform {
+public:
+    virtual ~CStartupPlatform() {}
+
+    // The Windows version (GetVersionExA); m_bValid FALSE when unreadable.
+    virtual COsVersionFields ReadVersion() = 0;
+    // The framework's three-dimensional control look.
+    virtual void Enable3dControls() = 0;
+    // The program file's full path (GetModuleFileNameA); FALSE when it
+    // cannot be read whole.
+    virtual BOOL ReadModulePath(CString& path) = 0;
+    // LOCALE_ILANGUAGE of the system default locale: four hexadecimal
+    // digits, empty when it cannot be read.
+    virtual CString ReadSystemLanguage() = 0;
+    // Loads the module at that full path and makes it the source of every
+    // later resource; FALSE, the resources unchanged, when it cannot be loaded.
+    virtual BOOL LoadResourceModule(const CString& path) = 0;
+    // The table the entry list is built from.
+    virtual const ENTRY_ROW* GetEntryTable() = 0;
+    // The string of that id from the current resource module.
+    virtual CString LoadText(unsigned id) = 0;
+    // A modal message box (AfxMessageBox); the button pressed.
+    virtual int ShowMessage(const CString& text, unsigned type) = 0;
+    // Whether the user of the calling thread is a member of the local
+    // Administrators group.
+    virtual BOOL IsAdministrator() = 0;
+    // CreateMutexA with no security attributes, initial ownership asked
+    // for, and this name; the handle, null when none was made.
+    // alreadyExists: GetLastError reported ERROR_ALREADY_EXISTS.
+    virtual void* CreateInstanceMutex(const char* name, BOOL& alreadyExists) = 0;
+    virtual void ReleaseInstanceMutex(void* mutex) = 0;
+    // The one command device, on the transport named "SPTI".
+    virtual CCdCommand* CreateCommandDevice() = 0;
+    // What follows the checks: the dialog sequence.
+    virtual void RunAfterChecks() = 0;
+};

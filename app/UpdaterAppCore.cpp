@@ -1,0 +1,122 @@
+#include "app/UpdaterAppCore.h"
+
+#include <cstring>
+
+#include "EntryListMessage.h"
+#include "app/ExitCode.h"
+#include "app/LanguageModule.h"
+#include "catalogue/DriveScan.h"
+#include "framework/SplitPath.h"
+#include "res/resource.h"
+
+namespace {
+
+// Whether text fits a member of size bytes with its terminator.
+bool Fits(const CString& text, int size)
+{
+    return text.GetLength() < size;
+}
+
+// Copies text into a member that it fits.
+void Store(char* member, const CString& text)
+{
+    std::memcpy(member, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
+}
+
+}  // namespace
+
+CUpdaterAppCore::~CUpdaterAppCore()
+{
+    delete m_pEntryList;
+}
+
+BOOL CUpdaterAppCore::RunStartup(CStartupPlatform& platform)
+{
+    m_pPlatform = &platform;
+
+    const COsVersionFields version = platform.ReadVersion();
+    platform.Enable3dControls();
+    SplitModulePath();
+    LoadLanguageResources();
+
+    m_pEntryList = new CEntryList(platform.GetEntryTable());
+    if (!m_pEntryList->IsUsable())
+        return Refuse(kEntryListMessage);
+    if (!IsSupportedWindows(version))
+        return Refuse(platform.LoadText(IDS_UNSUPPORTED_WINDOWS));
+    if (!platform.IsAdministrator())
+        return Refuse(platform.LoadText(IDS_NOT_ADMINISTRATOR));
+    BOOL alreadyExists = FALSE;
+    // Kept also when it is the other instance's: the release then does nothing.
+    m_hInstanceMutex = platform.CreateInstanceMutex(kInstanceMutexName, alreadyExists);
+    if (alreadyExists)
+        return Refuse(platform.LoadText(IDS_ALREADY_RUNNING));
+
+    g_pCommand = platform.CreateCommandDevice();
+    platform.RunAfterChecks();
+    return FALSE;
+}
+
+BOOL CUpdaterAppCore::Refuse(const CString& message)
+{
+    m_pPlatform->ShowMessage(message, kRefusalBoxType);
+    g_exitCode = 1;
+    return FALSE;
+}
+
+int CUpdaterAppCore::RunExit()
+{
+    delete g_pCommand;
+    g_pCommand = nullptr;
+    if (m_hInstanceMutex != nullptr && m_pPlatform != nullptr)
+        m_pPlatform->ReleaseInstanceMutex(m_hInstanceMutex);
+    return g_exitCode;
+}
+
+BOOL CUpdaterAppCore::SplitModulePath()
+{
+    CString path;
+    if (m_pPlatform == nullptr || !m_pPlatform->ReadModulePath(path))
+        return FALSE;
+    const CPathParts parts = SplitPath(path);
+    if (!Fits(path, kModulePathSize) || !Fits(parts.m_strDrive, kModuleDriveSize) ||
+        !Fits(parts.m_strDir, kModulePartSize) || !Fits(parts.m_strName, kModulePartSize) ||
+        !Fits(parts.m_strExt, kModulePartSize))
+        return FALSE;
+    Store(m_szModulePath, path);
+    Store(m_szModuleDrive, parts.m_strDrive);
+    Store(m_szModuleDir, parts.m_strDir);
+    Store(m_szModuleName, parts.m_strName);
+    Store(m_szModuleExt, parts.m_strExt);
+    return TRUE;
+}
+
+BOOL CUpdaterAppCore::LoadLanguageResources()
+{
+    if (m_pPlatform == nullptr)
+        return FALSE;
+    const CString language = m_pPlatform->ReadSystemLanguage();
+    const char* format = LanguageModuleFormat(ParseLanguageNumber(language));
+    if (format == nullptr)
+        return TRUE;
+    CString path;
+    if (!MakeLanguageModulePath(m_szModuleDrive, m_szModuleDir, m_szModuleName, format, path))
+        return FALSE;
+    return m_pPlatform->LoadResourceModule(path);
+}
+
+int CUpdaterAppCore::ScanDrives()
+{
+    if (g_pCommand == nullptr || m_pEntryList == nullptr) {
+        m_drives.clear();
+        return 0;
+    }
+    return ::ScanDrives(*g_pCommand, *m_pEntryList, m_drives);
+}
+
+CDriveInfo CUpdaterAppCore::GetDrive(int index) const
+{
+    if (index < 0 || index >= GetDriveCount())
+        return CDriveInfo();
+    return m_drives[static_cast<size_t>(index)];
+}

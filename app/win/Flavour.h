@@ -1,0 +1,11 @@
+// The pieces in which the builds of the program differ, chosen at link
+// time: one source per build defines every function here.
+//   app/win/ShippedFlavour.cpp      ZvpUpdater.exe: the Win32 platform as it is
+//   tests/app/win/TestFlavour.cpp   ZvpUpdaterTest.exe, built for the tests only:
+//                                   seams set through the environment
+#pragma once
+
+#include "app/StartupPlatform.h"
+
+// The platform that start-up runs over; it lives until the process ends.
+CStartupPlatform& GetStartupPlatform();

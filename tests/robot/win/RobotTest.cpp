@@ -1,0 +1,222 @@
+// The robot on programs whose behaviour is known: the probe program in
+// another process, and windows and boxes of a thread of this one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/robot/win/Capture.h"
+#include "tests/robot/win/MessageBoxReader.h"
+#include "tests/robot/win/Paths.h"
+#include "tests/robot/win/Process.h"
+
+namespace {
+
+using namespace robot;
+
+std::wstring ProbePath()
+{
+    return FromHostPath(GetEnvironment("ZVP_ROBOT_PROBE"));
+}
+
+// Starts the probe program with these arguments.
+bool StartProbe(CProcess& process, const std::wstring& arguments, CLaunch launch = CLaunch())
+{
+    launch.program = ProbePath();
+    launch.arguments = arguments;
+    const bool started = process.Start(launch);
+    EXPECT_TRUE(started) << process.Error();
+    return started;
+}
+
+DWORD RunProbe(const std::wstring& arguments, const CLaunch& launch = CLaunch())
+{
+    CProcess process;
+    StartProbe(process, arguments, launch);
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(process.WaitForExit(code)) << "the probe did not end";
+    return code;
+}
+
+TEST(RobotProcess, ExitCodeOfTheProgram)
+{
+    EXPECT_EQ(RunProbe(L"exit 42"), 42u);
+    EXPECT_EQ(RunProbe(L"exit 0"), 0u);
+}
+
+TEST(RobotProcess, EnvironmentAndCurrentFolder)
+{
+    CLaunch launch;
+    launch.environment = {{L"ZVP_ROBOT_SAMPLE", L"value"}, {L"ZVP_TEST_GIVEN", L"yes"}};
+    EXPECT_EQ(RunProbe(L"env ZVP_ROBOT_SAMPLE value", launch), 0u);
+    EXPECT_EQ(RunProbe(L"env ZVP_TEST_GIVEN yes", launch), 0u);
+    EXPECT_EQ(RunProbe(L"env ZVP_ROBOT_SAMPLE other", launch), 2u);
+
+    // A seam set in the test's own environment does not leak into programs.
+    SetEnvironmentVariableW(L"ZVP_TEST_LEAK", L"1");
+    EXPECT_EQ(RunProbe(L"absent ZVP_TEST_LEAK"), 0u);
+    SetEnvironmentVariableW(L"ZVP_TEST_LEAK", nullptr);
+
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    launch.currentDir = windows;
+    EXPECT_EQ(RunProbe(L"cwd " + std::wstring(windows), launch), 0u);
+}
+
+TEST(RobotProcess, StuckProgramIsEndedInBoundedTime)
+{
+    CProcess process;
+    ASSERT_TRUE(StartProbe(process, L"stuck"));
+    DWORD code = 0;
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(process.WaitForExit(code, 200));
+    EXPECT_FALSE(process.Dismiss()) << "it answers no window, so it must be terminated";
+    EXPECT_FALSE(process.IsRunning());
+    EXPECT_LT(GetTickCount() - start, 20000u);
+}
+
+TEST(RobotWindows, WaitForAWindowThatNeverComesIsBounded)
+{
+    CWindowQuery query;
+    query.processId = GetCurrentProcessId();
+    query.caption = L"no such window";
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(WaitForWindow(query, 300), nullptr);
+    EXPECT_GE(GetTickCount() - start, 300u);
+}
+
+TEST(RobotMessageBox, BoxOfAnotherProcess)
+{
+    CProcess process;
+    ASSERT_TRUE(StartProbe(process, L"box"));
+    HWND box = WaitForMessageBox(process.GetId());
+    ASSERT_NE(box, nullptr);
+    CMessageBoxInfo info;
+    ASSERT_TRUE(ReadMessageBox(box, info));
+    EXPECT_EQ(info.caption, L"RobotProbe");
+    EXPECT_EQ(info.text, L"Proceed?\r\nSecond line");
+    EXPECT_EQ(info.ButtonIds(), (std::vector<int>{IDYES, IDNO}));
+    EXPECT_STREQ(SystemIconName(info.icon), "question");
+    EXPECT_TRUE(SaveScreenshot(box, CurrentTestName()));
+    ASSERT_TRUE(PostCommand(box, IDNO));
+    EXPECT_TRUE(WaitForWindowGone(box));
+    DWORD code = 0;
+    ASSERT_TRUE(process.WaitForExit(code));
+    EXPECT_EQ(code, static_cast<DWORD>(IDNO));
+}
+
+// A message box shown by a thread of this process.
+struct CBoxThread {
+    UINT type = MB_OK;
+    int result = 0;
+    HANDLE thread = nullptr;
+    DWORD threadId = 0;
+
+    static DWORD WINAPI Run(void* param)
+    {
+        auto* self = static_cast<CBoxThread*>(param);
+        self->result = MessageBoxW(nullptr, L"Icon probe", L"RobotIcons", self->type);
+        return 0;
+    }
+    void Start() { thread = CreateThread(nullptr, 0, Run, this, 0, &threadId); }
+    void Join()
+    {
+        WaitForSingleObject(thread, kDefaultWait);
+        CloseHandle(thread);
+    }
+};
+
+TEST(RobotMessageBox, EverySystemIconIsTold)
+{
+    const struct {
+        UINT type;
+        const char* icon;
+    } kCases[] = {{MB_ICONERROR, "error"},
+                  {MB_ICONWARNING, "warning"},
+                  {MB_ICONINFORMATION, "information"},
+                  {MB_ICONQUESTION, "question"},
+                  {0, "none"}};
+    for (const auto& c : kCases) {
+        CBoxThread boxThread;
+        boxThread.type = MB_OK | c.type;
+        boxThread.Start();
+        HWND box = WaitForThreadMessageBox(boxThread.threadId);
+        CMessageBoxInfo info;
+        EXPECT_TRUE(box != nullptr && ReadMessageBox(box, info)) << c.icon;
+        EXPECT_STREQ(SystemIconName(info.icon), c.icon);
+        EXPECT_EQ(info.ButtonIds(), std::vector<int>{IDOK}) << c.icon;
+        PostCommand(box, IDOK);
+        boxThread.Join();
+        EXPECT_EQ(boxThread.result, IDOK) << c.icon;
+    }
+}
+
+// A window of four known colours, one to each quarter.
+const uint32_t kQuarterColours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+constexpr int kProbeWidth = 64, kProbeHeight = 48;
+
+LRESULT CALLBACK QuartersProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        for (int i = 0; i < 4; ++i) {
+            const RECT r = {(i % 2) * kProbeWidth / 2, (i / 2) * kProbeHeight / 2,
+                            (i % 2 + 1) * kProbeWidth / 2, (i / 2 + 1) * kProbeHeight / 2};
+            const uint32_t c = kQuarterColours[i];
+            HBRUSH brush = CreateSolidBrush(RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+            FillRect(dc, &r, brush);
+            DeleteObject(brush);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI QuartersThread(void*)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = QuartersProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RobotQuarters";
+    RegisterClassW(&windowClass);
+    CreateWindowExW(0, L"RobotQuarters", L"Quarters", WS_POPUP | WS_VISIBLE, 40, 40, kProbeWidth,
+                    kProbeHeight, nullptr, nullptr, windowClass.hInstance, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+TEST(RobotCapture, KnownPixels)
+{
+    DWORD threadId = 0;
+    HANDLE thread = CreateThread(nullptr, 0, QuartersThread, nullptr, 0, &threadId);
+    CWindowQuery query;
+    query.threadId = threadId;
+    query.caption = L"Quarters";
+    HWND window = WaitForWindow(query);
+    ASSERT_NE(window, nullptr);
+    CImage image;
+    EXPECT_TRUE(CaptureWindow(window, image));
+    ASSERT_EQ(image.width, kProbeWidth);
+    ASSERT_EQ(image.height, kProbeHeight);
+    EXPECT_EQ(image.At(1, 1), kQuarterColours[0]);
+    EXPECT_EQ(image.At(kProbeWidth - 1, 1), kQuarterColours[1]);
+    EXPECT_EQ(image.At(1, kProbeHeight - 1), kQuarterColours[2]);
+    EXPECT_EQ(image.At(kProbeWidth - 1, kProbeHeight - 1), kQuarterColours[3]);
+    // The file the PNG check reads (see check-png.sh).
+    EXPECT_TRUE(SaveScreenshot(window, "RobotCapture.KnownPixels"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread, kDefaultWait);
+    CloseHandle(thread);
+}
+
+}  // namespace
