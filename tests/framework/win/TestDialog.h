@@ -1,7 +1,9 @@
 // A dialog for tests, made on the dialog class under test: once the dialog
-// has opened it runs its steps one by one, each from a message it posts to
-// itself, so that whatever a step posts is handled before the next step
-// runs. A step ends the dialog (EndDialog, or a posted command). Every run
+// is on the screen it runs its steps one by one, each from a message it posts
+// to itself, so that whatever a step posts is handled before the next step
+// runs. A step ends the dialog (EndDialog, or a posted command). A step that
+// opens a modal box sends the message that opens it: the box's own message
+// loop would otherwise run the next step while the box is open. Every run
 // is bounded: after kWatchdogMilliseconds a timer closes the boxes this
 // dialog owns and ends it with kTimedOut.
 #pragma once
@@ -47,10 +49,13 @@ protected:
         if (m_firstMessage == 0)
             m_firstMessage = message;
         if (message == WM_INITDIALOG) {
-            const BOOL handled = Base::OnMessage(message, wParam, lParam, result);
+            m_bShown = false;
             ::SetTimer(this->m_hWnd, kWatchdogTimer, kWatchdogMilliseconds, nullptr);
+        }
+        // The dialog manager shows a modal dialog once its queue is first empty.
+        if (message == WM_SHOWWINDOW && wParam && !m_bShown) {
+            m_bShown = true;
             Post(kStepMessage, 0);
-            return handled;
         }
         if (message == kStepMessage) {
             const size_t index = wParam;
@@ -84,4 +89,5 @@ private:
     }
 
     std::vector<Step> m_steps;
+    bool m_bShown = false;
 };
