@@ -24,6 +24,7 @@
 
 // Dialog templates.
 #define IDD_ABOUTBOX                100
+#define IDD_PROGRESS                139
 
 // Icon: the program icon.
 #define IDR_MAINFRAME               128
@@ -33,6 +34,8 @@
 #define IDC_STATIC                  (-1)
 #endif
 #define IDC_AGREEMENT_TEXT          1003
+#define IDC_PROGRESS_TEXT           1006
+#define IDC_PROGRESS_BAR            1009
 #define IDC_BUILD_CODE              1026
 
 // System menu command of the About entry.
