@@ -18,18 +18,20 @@ constexpr WORD kNoId = 0xFFFF;  // IDC_STATIC
 TEST(AboutDialog, TemplateIsTheAboutBox)
 {
     DialogTemplate expected;
-    expected.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    expected.cx = 129;
-    expected.cy = 81;
+    expected.frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    expected.frame.cx = 129;
+    expected.frame.cy = 81;
     expected.caption = "About ZvpUpdater";
     expected.pointSize = 8;
     expected.font = "MS Sans Serif";
     expected.items = {
-        {kChild | SS_ICON, 0, 11, 17, 20, 20, kNoId, "static", "#128"},
-        {kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0, 40, 10, 82, 8, kNoId, "static", "ZvpUpdater Version 1.0.1"},
-        {kChild | WS_GROUP | SS_LEFT, 0, 40, 25, 82, 8, kNoId, "static", "(C) ZvpUpdater team"},
-        {kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0, 40, 38, 82, 12, IDC_BUILD_CODE, "edit", ""},
-        {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 60, 50, 14, IDOK, "button", "OK"},
+        {{kChild | SS_ICON, 0, 11, 17, 20, 20}, kNoId, "static", "#128"},
+        {{kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0, 40, 10, 82, 8}, kNoId, "static",
+         "ZvpUpdater Version 1.0.1"},
+        {{kChild | WS_GROUP | SS_LEFT, 0, 40, 25, 82, 8}, kNoId, "static", "(C) ZvpUpdater team"},
+        {{kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0, 40, 38, 82, 12}, IDC_BUILD_CODE,
+         "edit", ""},
+        {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 60, 50, 14}, IDOK, "button", "OK"},
     };
     DialogTemplate actual;
     ASSERT_EQ(ReadDialogTemplate(GetModuleHandleA(nullptr), IDD_ABOUTBOX, actual), "");

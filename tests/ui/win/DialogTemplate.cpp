@@ -77,6 +77,14 @@ std::string ControlClassName(const std::string& name)
     return lower;
 }
 
+void ReadPlace(Reader& reader, DialogFrame& frame)
+{
+    frame.x = reader.Read<short>();
+    frame.y = reader.Read<short>();
+    frame.cx = reader.Read<short>();
+    frame.cy = reader.Read<short>();
+}
+
 }  // namespace
 
 std::string ReadDialogTemplate(HMODULE module, UINT id, DialogTemplate& result)
@@ -92,29 +100,23 @@ std::string ReadDialogTemplate(HMODULE module, UINT id, DialogTemplate& result)
         return "template " + std::to_string(id) + " is a DIALOGEX template";
     reader = Reader(data, SizeofResource(module, resource));
     DialogTemplate t;
-    t.style = reader.Read<DWORD>();
-    t.exStyle = reader.Read<DWORD>();
+    t.frame.style = reader.Read<DWORD>();
+    t.frame.exStyle = reader.Read<DWORD>();
     const WORD count = reader.Read<WORD>();
-    t.x = reader.Read<short>();
-    t.y = reader.Read<short>();
-    t.cx = reader.Read<short>();
-    t.cy = reader.Read<short>();
+    ReadPlace(reader, t.frame);
     t.menu = reader.ReadNameOrOrdinal();
     t.className = reader.ReadNameOrOrdinal();
     t.caption = reader.ReadString();
-    if (t.style & DS_SETFONT) {
+    if (t.frame.style & DS_SETFONT) {
         t.pointSize = reader.Read<WORD>();
         t.font = reader.ReadString();
     }
     for (WORD i = 0; i < count && !reader.Failed(); ++i) {
         reader.AlignToDword();
         DialogItem item;
-        item.style = reader.Read<DWORD>();
-        item.exStyle = reader.Read<DWORD>();
-        item.x = reader.Read<short>();
-        item.y = reader.Read<short>();
-        item.cx = reader.Read<short>();
-        item.cy = reader.Read<short>();
+        item.frame.style = reader.Read<DWORD>();
+        item.frame.exStyle = reader.Read<DWORD>();
+        ReadPlace(reader, item.frame);
         item.id = reader.Read<WORD>();
         item.className = ControlClassName(reader.ReadNameOrOrdinal());
         item.text = reader.ReadNameOrOrdinal();

@@ -8,19 +8,22 @@
 #include <string>
 #include <vector>
 
-struct DialogItem {
+// Styles and place, in dialog units: of the dialog or of one control.
+struct DialogFrame {
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
+};
+
+struct DialogItem {
+    DialogFrame frame;
     WORD id = 0;
     std::string className;  // lower case; the predefined classes by name
     std::string text;       // a resource ordinal as "#n"
 };
 
 struct DialogTemplate {
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
+    DialogFrame frame;
     std::string menu;
     std::string className;
     std::string caption;

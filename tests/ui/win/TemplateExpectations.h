@@ -5,7 +5,7 @@
 
 #include "tests/ui/win/DialogTemplate.h"
 
-inline void ExpectTemplate(const DialogTemplate& actual, const DialogTemplate& expected)
+inline void ExpectFrame(const DialogFrame& actual, const DialogFrame& expected)
 {
     EXPECT_EQ(actual.style, expected.style) << std::hex << (actual.style ^ expected.style);
     EXPECT_EQ(actual.exStyle, expected.exStyle);
@@ -13,6 +13,11 @@ inline void ExpectTemplate(const DialogTemplate& actual, const DialogTemplate& e
     EXPECT_EQ(actual.y, expected.y);
     EXPECT_EQ(actual.cx, expected.cx);
     EXPECT_EQ(actual.cy, expected.cy);
+}
+
+inline void ExpectTemplate(const DialogTemplate& actual, const DialogTemplate& expected)
+{
+    ExpectFrame(actual.frame, expected.frame);
     EXPECT_EQ(actual.menu, expected.menu);
     EXPECT_EQ(actual.className, expected.className);
     EXPECT_EQ(actual.caption, expected.caption);
@@ -26,11 +31,6 @@ inline void ExpectTemplate(const DialogTemplate& actual, const DialogTemplate& e
         EXPECT_EQ(a.className, e.className);
         EXPECT_EQ(a.id, e.id);
         EXPECT_EQ(a.text, e.text);
-        EXPECT_EQ(a.style, e.style) << std::hex << (a.style ^ e.style);
-        EXPECT_EQ(a.exStyle, e.exStyle);
-        EXPECT_EQ(a.x, e.x);
-        EXPECT_EQ(a.y, e.y);
-        EXPECT_EQ(a.cx, e.cx);
-        EXPECT_EQ(a.cy, e.cy);
+        ExpectFrame(a.frame, e.frame);
     }
 }

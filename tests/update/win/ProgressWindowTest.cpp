@@ -206,14 +206,14 @@ TEST(ProgressWindow, TemplateHasNoCaptionBarNoSystemMenuAndTheTwoControls)
 {
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
     DialogTemplate expected;
-    expected.style = WS_POPUP | DS_MODALFRAME | DS_3DLOOK | DS_SETFOREGROUND | DS_SETFONT;
-    expected.cx = 188;
-    expected.cy = 92;
+    expected.frame.style = WS_POPUP | DS_MODALFRAME | DS_3DLOOK | DS_SETFOREGROUND | DS_SETFONT;
+    expected.frame.cx = 188;
+    expected.frame.cy = 92;
     expected.pointSize = 8;
     expected.font = "MS Sans Serif";
     expected.items = {
-        {kChild | WS_BORDER, 0, 7, 51, 174, 14, IDC_PROGRESS_BAR, "msctls_progress32", "Progress1"},
-        {kChild | ES_LEFT | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | ES_WANTRETURN, 0, 7, 16, 174, 27,
+        {{kChild | WS_BORDER, 0, 7, 51, 174, 14}, IDC_PROGRESS_BAR, "msctls_progress32", "Progress1"},
+        {{kChild | ES_LEFT | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | ES_WANTRETURN, 0, 7, 16, 174, 27},
          IDC_PROGRESS_TEXT, "edit", ""},
     };
     DialogTemplate actual;
