@@ -86,7 +86,7 @@ public:
     {
         SetEvent(m_done);
         if (m_pThread != nullptr)
-            WaitForSingleObject(m_pThread->m_hThread, INFINITE);
+            WaitForSingleObject(m_pThread->m_hThread, kBound);
         delete m_pThread;
         CloseHandle(m_done);
     }
