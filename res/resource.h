@@ -24,3 +24,19 @@
 #define IDS_UPDATING_TITLE          117
 #define IDS_UPDATING_TEXT           118
 #define IDS_FIRMWARE_BROKEN         119
+
+// Dialog templates.
+#define IDD_ABOUTBOX                100
+#define IDD_PROGRESS                139
+
+// Controls. IDC_STATIC marks controls the code never addresses.
+#ifndef IDC_STATIC
+#define IDC_STATIC                  (-1)
+#endif
+#define IDC_AGREEMENT_TEXT          1003
+#define IDC_PROGRESS_TEXT           1006
+#define IDC_PROGRESS_BAR            1009
+#define IDC_BUILD_CODE              1026
+
+// System menu command of the About entry.
+#define IDM_ABOUTBOX                0x0010

@@ -1,0 +1,6 @@
+// A push button of a dialog; everything the program does with one is in CWnd.
+#pragma once
+
+#include "framework/win/Window.h"
+
+class CButton : public CWnd {};
