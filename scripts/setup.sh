@@ -9,7 +9,8 @@ g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
 wine wine32:i386
 xvfb
 clang libclang-rt-14-dev
-googletest libbenchmark-dev"
+googletest libbenchmark-dev
+jq"
 
 missing=""
 for p in $packages; do
