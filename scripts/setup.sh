@@ -52,11 +52,12 @@ fi
 echo "setup.sh: reading the package lists (apt-get update)"
 run_logged "$log" $apt update
 # shellcheck disable=SC2086
-plan=$($apt -s install --no-install-recommends $missing 2>>"$log" | grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' || true)
-echo "setup.sh: downloading the packages: ${plan:-see the log}"
+count_new=$($apt -s install --no-install-recommends $missing 2>>"$log" |
+    sed -n 's/^[0-9]* upgraded, \([0-9]*\) newly installed.*/\1/p')
+echo "setup.sh: downloading ${count_new:-the} packages (the missing ones and what they need)"
 # shellcheck disable=SC2086
 run_logged "$log" $apt install --no-install-recommends --download-only $missing
-echo "setup.sh: unpacking and setting them up"
+echo "setup.sh: unpacking and setting up ${count_new:-the} packages"
 # shellcheck disable=SC2086
 run_logged "$log" $apt install --no-install-recommends $missing
 

@@ -39,13 +39,15 @@ for preset in native-sanitize windows; do
     echo "== test $preset (log $log)"
     run_logged "$log" ctest --preset "$preset" -j "$(nproc)" || status=1
     # ctest's own closing line: "100% tests passed, 0 tests failed out of 139".
+    # The summary names the set with one plain word: native or windows.
+    set_name=${preset%-sanitize}
     counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$log")
     if [ -n "$counts" ]; then
         set -- $counts
-        line="$preset: $(($2 - $1)) passed, $1 failed"
-        [ "$2" -gt 0 ] || { line="$preset: no tests ran"; status=1; }
+        line="$set_name: $(($2 - $1)) passed, $1 failed"
+        [ "$2" -gt 0 ] || { line="$set_name: no tests ran"; status=1; }
     else
-        line="$preset: no result (see $log)"
+        line="$set_name: no result (see $log)"
         status=1
     fi
     summary="$summary
