@@ -1,20 +1,24 @@
 #!/bin/sh
-# Configures and builds the Windows program (with its tests) and the native
-# core (with its tests, benchmarks and tools):
+# Builds what a user needs: the Windows program with the private Wine prefix
+# that scripts/run.sh runs it in, and the native zvptool that makes and
+# checks firmware files. The tests are built by scripts/test.sh, the
+# benchmarks by scripts/bench.sh. Logs go to build/logs/.
 #   scripts/build.sh
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
-for preset in windows native; do
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-done
+echo "== windows: ZvpUpdater.exe and its Wine prefix (log $logs/build-windows.log)"
+fresh_log "$logs/build-windows.log"
+run_logged "$logs/build-windows.log" sh -c \
+    'cmake --preset windows && cmake --build --preset windows --target ZvpUpdater wineprefix'
+echo "== native: zvptool (log $logs/build-native.log)"
+fresh_log "$logs/build-native.log"
+run_logged "$logs/build-native.log" sh -c \
+    'cmake --preset native && cmake --build --preset native --target zvptool'
 
 echo
 echo "Built:"
-echo "  build/windows/app/ZvpUpdater.exe   the program (32-bit Windows)"
-echo "  build/windows/tests/               Windows tests, run under Wine by ctest"
-echo "  build/native/                      portable core, its tests and benchmarks"
-echo "  build/native/tools/zvptool/zvptool makes and checks firmware files"
-echo
-echo "The user interface is not built yet: ZvpUpdater.exe starts and ends at once."
+echo "  build/windows/app/ZvpUpdater.exe     the program (32-bit Windows); scripts/run.sh runs it under Wine"
+echo "  build/windows/wineprefix/            the Wine prefix it runs in"
+echo "  build/native/tools/zvptool/zvptool   makes and checks firmware files"

@@ -1,25 +1,51 @@
 #!/bin/sh
 # Runs every fuzz target of the fuzz build for the given number of seconds
-# each (default 60), starting from its seed corpus; fails at the first
-# target that finds a crash or a broken invariant. Findings go to
-# build/fuzz/fuzz/artifacts/, the corpus that grows to
-# build/fuzz/fuzz/corpus/<target>/.
+# each (default 60), from its seed corpus and the corpus it grew before.
+# libFuzzer's log goes to build/fuzz/fuzz/logs/<target>.log; the console
+# gets one line per target and a closing count. Findings go to
+# build/fuzz/fuzz/artifacts/, the growing corpus to
+# build/fuzz/fuzz/corpus/<target>/. Fails when a target finds something.
 #   scripts/fuzz.sh [SECONDS]
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-build=build/fuzz
-found=0
-mkdir -p "$build/fuzz/artifacts"
-for target in "$build"/fuzz/fuzz_*; do
+build=build/fuzz/fuzz
+artifacts=$build/artifacts
+passed=0
+failed=0
+mkdir -p "$artifacts" "$build/logs"
+
+for target in "$build"/fuzz_*; do
     [ -x "$target" ] || continue
-    found=1
     name=$(basename "$target")
-    corpus="$build/fuzz/corpus/$name"
-    seeds="$build/fuzz/seeds/$name"
+    corpus=$build/corpus/$name
+    seeds=$build/seeds/$name
+    log=$build/logs/$name.log
     mkdir -p "$corpus" "$seeds"
-    echo "fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$build/fuzz/artifacts/$name-" "$corpus" "$seeds"
+    found_before=$(ls "$artifacts" | grep -c "^$name-" || true)
+    start=$(date +%s)
+    status=0
+    "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+        "$corpus" "$seeds" >"$log" 2>&1 </dev/null || status=$?
+    elapsed=$(($(date +%s) - start))
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    findings=$(($(ls "$artifacts" | grep -c "^$name-" || true) - found_before))
+    echo "$name: ${executions:-no count of} executions in $elapsed s, $findings findings (log $log)"
+    if [ "$status" -eq 0 ] && [ "$findings" -eq 0 ]; then
+        passed=$((passed + 1))
+        continue
+    fi
+    failed=$((failed + 1))
+    echo "   $name ended with exit status $status; new artifacts:"
+    ls -t "$artifacts" | grep "^$name-" | head -n "$findings" | sed "s|^|   $artifacts/|"
+    # The sanitizer's or libFuzzer's report, from its first line.
+    first=$(grep -n -m 1 -E '^==[0-9]+==|^ERROR:|runtime error:' "$log" | cut -d: -f1)
+    tail -n "+${first:-1}" "$log" | head -n 60 | sed 's/^/   | /'
 done
-[ $found -eq 1 ] || echo "no fuzz targets built"
+
+if [ $((passed + failed)) -eq 0 ]; then
+    echo "no fuzz targets in $build: build them first (cmake --preset fuzz && cmake --build --preset fuzz)"
+    exit 1
+fi
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,40 +1,60 @@
 #!/bin/sh
-# Runs every test: installs what is missing, builds, then runs the native
-# tests (under AddressSanitizer and UndefinedBehaviorSanitizer), the fuzz
-# targets for a short while, and the Windows tests under Wine. Ends with the
-# ctest summaries; exits non-zero on any failure.
+# Runs every test: installs what is missing, builds the Windows program with
+# its tests, the native core with its tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets; runs the fuzz targets for
+# 30 seconds each, the native tests, and the Windows tests under Wine. Each
+# stage prints its header and one result line; its output goes to a log in
+# build/logs/, whose end is shown when the stage fails. Ends with one summary
+# line per test set; exits non-zero on any failure.
 #   scripts/test.sh
 set -u
 cd "$(dirname "$0")/.."
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+. scripts/lib.sh
 status=0
-
-step() {
-    echo "== $*"
-    "$@" || status=1
-}
+summary=""
 
 ./scripts/setup.sh || exit 1
-for preset in windows native-sanitize fuzz; do
-    step cmake --preset "$preset" >/dev/null
-    step cmake --build --preset "$preset"
-done
-[ $status -eq 0 ] || { echo "build failed"; exit 1; }
 
-step ./scripts/fuzz.sh 30
+for preset in windows native-sanitize fuzz; do
+    log=$logs/build-$preset.log
+    fresh_log "$log"
+    echo "== build $preset (log $log)"
+    run_logged "$log" sh -c "cmake --preset $preset && cmake --build --preset $preset" || status=1
+done
+[ $status -eq 0 ] || { echo "a build failed: no tests run"; exit 1; }
+
+echo "== fuzz: each target for 30 s"
+fuzz_log=$logs/fuzz.log
+./scripts/fuzz.sh 30 | tee "$fuzz_log"
+# The pipe keeps tee's status: fuzz.sh's closing line tells.
+summary=$(grep '^fuzz: ' "$fuzz_log" || echo "fuzz: no result")
+case $summary in
+"fuzz: "*" passed, 0 failed") ;;
+*) status=1 ;;
+esac
 
 for preset in native-sanitize windows; do
-    echo "== ctest --preset $preset"
-    ctest --preset "$preset" -j "$(nproc)" >"$log.$preset" 2>&1 || status=1
-    cat "$log.$preset"
+    log=$logs/ctest-$preset.log
+    fresh_log "$log"
+    echo "== test $preset (log $log)"
+    run_logged "$log" ctest --preset "$preset" -j "$(nproc)" || status=1
+    # ctest's own closing line: "100% tests passed, 0 tests failed out of 139".
+    # The summary names the set with one plain word: native or windows.
+    set_name=${preset%-sanitize}
+    counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$log")
+    if [ -n "$counts" ]; then
+        set -- $counts
+        line="$set_name: $(($2 - $1)) passed, $1 failed"
+        [ "$2" -gt 0 ] || { line="$set_name: no tests ran"; status=1; }
+    else
+        line="$set_name: no result (see $log)"
+        status=1
+    fi
+    summary="$summary
+$line"
 done
 
 echo
 echo "== Summary"
-for preset in native-sanitize windows; do
-    echo "$preset:"
-    grep -E 'tests passed|tests failed out of|Total Test time' "$log.$preset" | sed 's/^/  /'
-    rm -f "$log.$preset"
-done
+echo "$summary"
 exit $status

@@ -1,165 +1,130 @@
 // zvptool: makes and checks ZVP firmware files, for the people who prepare
-// them. It judges a file with the program's own image code, so "accepted"
-// means the program would download it.
+// them. It judges a file with the program's own code (the image classes and
+// the entry list), so "accepted" means the program would download it.
 //
-//   zvptool info FILE
-//   zvptool make --vendor V --product P --revision R --block-size B DATA OUT
+//   zvptool info [--json] FILE
+//   zvptool make [--force] --vendor V --product P --revision R --block-size B DATA OUT
 //
-// Exit codes: 0 success (info: the file is accepted), 1 failure (info: the
-// file is rejected; make: nothing usable was written), 2 wrong usage.
+// The exit codes are in ExitCodes.h and in the usage text below.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/ReadOnlyFile.h"
 #include "catalogue/ZvpFormat.h"
-#include "catalogue/ZvpImage.h"
 #include "framework/CString.h"
+#include "tools/zvptool/ExitCodes.h"
+#include "tools/zvptool/FileReport.h"
+#include "tools/zvptool/ToolFiles.h"
 
 namespace {
 
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
 const char kUsage[] =
-    "usage: zvptool info FILE\n"
-    "       zvptool make --vendor V --product P --revision R --block-size B DATA OUT\n"
+    "usage: zvptool info [--json] FILE\n"
+    "       zvptool make [--force] --vendor V --product P --revision R --block-size B DATA OUT\n"
+    "       zvptool --help | --version\n"
     "\n"
-    "info  shows the header of a ZVP firmware file and whether the updater\n"
-    "      accepts it as a full image (exit code 0) or not (exit code 1).\n"
-    "make  writes OUT: a ZVP file around the bytes of DATA, with header\n"
-    "      length 126, the checksum computed and every unused field zero.\n";
+    "info  judges FILE as the updater would: its header fields; which entries of\n"
+    "      the updater's entry list accept its header, with the drive, the\n"
+    "      revisions they update from (a '?' stands for any one character), the\n"
+    "      new revision and the download flags; the blocks a download sends and\n"
+    "      the data bytes it leaves out; the verdict last. --json prints the same\n"
+    "      as one JSON object.\n"
+    "make  writes OUT: a ZVP file around the bytes of DATA, with header length\n"
+    "      126, the checksum computed and every unused field zero. It refuses\n"
+    "      when OUT is DATA itself under any name, when OUT exists (--force\n"
+    "      replaces it) and when the updater would refuse the result. It writes\n"
+    "      a temporary file in OUT's folder and renames it, so OUT is never left\n"
+    "      half written. When DATA is not a whole number of blocks it warns on\n"
+    "      standard error how many bytes the drive will never receive.\n"
+    "\n"
+    "exit codes:\n"
+    "  0  info: the updater accepts FILE; make: OUT was written\n"
+    "  1  info: the updater rejects FILE; make: refused or not written, OUT as it was\n"
+    "  2  wrong usage\n"
+    "  3  a file could not be read (missing, a folder, locked); the message says why\n";
 
-int Usage(const char* problem)
+int Usage(const std::string& problem)
 {
-    if (problem != nullptr)
-        std::fprintf(stderr, "zvptool: %s\n", problem);
+    if (!problem.empty())
+        std::fprintf(stderr, "zvptool: %s\n", problem.c_str());
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
-// A header text in quotes, with blanks visible as themselves and other
-// unprintable bytes as \xNN.
-std::string Quoted(const CString& text)
+int Fail(int code, const std::string& message)
 {
-    std::string quoted = "\"";
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text.GetAt(i));
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c));
-            quoted += escaped;
-        } else {
-            quoted += static_cast<char>(c);
-        }
+    std::fprintf(stderr, "zvptool: %s\n", message.c_str());
+    return code;
+}
+
+int Info(int argc, char** argv)
+{
+    bool json = false;
+    std::vector<const char*> files;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--json")
+            json = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return Usage("unknown option " + arg);
+        else
+            files.push_back(argv[i]);
     }
-    return quoted + "\"";
+    if (files.size() != 1)
+        return Usage("info needs exactly one FILE");
+    const FileReport report = JudgeFile(files[0]);
+    if (json)
+        PrintJson(report);
+    else
+        PrintText(report);
+    return report.ExitCode();
 }
 
-void PrintField(const char* name, const std::string& value)
+// The whole of DATA; kExitUnreadable, with the reason, when it cannot be read.
+int ReadData(const char* fileName, std::vector<uint8_t>& bytes)
 {
-    std::printf("%-19s %s\n", name, value.c_str());
-}
-
-std::string Hex16(uint16_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", unsigned(value));
-    return text;
-}
-
-// Why a file could not be read as a full image at all.
-std::string WhyNotRead(const char* fileName)
-{
+    const std::string name = fileName;
+    const ReadCheck readable = CheckReadable(fileName);
+    if (readable.block != ReadBlock::kNone)
+        return Fail(kExitUnreadable, "cannot read " + name + ": " + DescribeReadBlock(readable));
     const std::unique_ptr<CReadOnlyFile> file = OpenReadOnlyFile(fileName);
     uint64_t size = 0;
-    if (file == nullptr)
-        return std::string("cannot open ") + fileName + " for reading (missing, or open for writing elsewhere)";
-    if (!file->GetSize(size))
-        return std::string("cannot take the size of ") + fileName;
-    if (size < kZvpHeadLength) {
-        ZvpFileCheck check;
-        check.fault = ZvpFault::kShortFile;
-        check.fileSize = static_cast<size_t>(size);
-        return DescribeZvpFault(check).GetString();
-    }
-    if (size > UINT32_MAX)
-        return "the file holds " + std::to_string(size) + " bytes; a full image must be smaller than 4 GiB";
-    return "the file's " + std::to_string(size) + " bytes could not be read into memory whole";
-}
-
-int Info(const char* fileName)
-{
-    const CZvpImage image(fileName);
-    PrintField("file:", fileName);
-    if (!image.IsLoaded()) {
-        PrintField("verdict:", "rejected: " + WhyNotRead(fileName));
-        return kExitFailure;
-    }
-    const ZvpFileCheck check = image.Check();
-    const ZvpHeader& h = check.header;
-    PrintField("header length W:", std::to_string(h.headerLength) + " (data at offset " +
-                                       std::to_string(h.DataOffset()) + ")");
-    PrintField("data size D:", std::to_string(h.dataSize));
-    PrintField("block size B:", std::to_string(h.blockSize));
-    PrintField("vendor:", Quoted(h.vendor));
-    PrintField("product:", Quoted(h.product));
-    PrintField("revision:", Quoted(h.revision));
-    PrintField("checksum stored:", Hex16(h.checksum));
-    PrintField("checksum computed:", check.checksumComputed ? Hex16(check.computedChecksum)
-                                                            : std::string("none: the data is not all in the file"));
-    PrintField("download:", std::to_string(h.BlockCount()) + " blocks of " + std::to_string(h.blockSize) +
-                                " bytes; " + std::to_string(h.BytesLeftOut()) + " data bytes left out");
-    // The verdict is the program's: Verify, which judges by the same check.
-    if (!image.Verify()) {
-        PrintField("verdict:", std::string("rejected: ") + DescribeZvpFault(check).GetString());
-        return kExitFailure;
-    }
-    PrintField("verdict:", "accepted: a full image the updater can download");
-    return kExitSuccess;
-}
-
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes, std::string& problem)
-{
-    const std::unique_ptr<CReadOnlyFile> file = OpenReadOnlyFile(fileName);
-    uint64_t size = 0;
-    if (file == nullptr || !file->GetSize(size)) {
-        problem = std::string("cannot open ") + fileName + " for reading";
-        return false;
-    }
-    if (size > kZvpLargestDataSize) {
-        problem = std::string(fileName) + " holds " + std::to_string(size) + " bytes, more than a ZVP file's " +
-                  std::to_string(kZvpLargestDataSize);
-        return false;
-    }
+    if (file == nullptr || !file->GetSize(size))
+        return Fail(kExitUnreadable, "cannot read " + name + ": cannot take its size");
+    if (size > kZvpLargestDataSize)
+        return Fail(kExitRejected, name + " holds " + std::to_string(size) + " bytes, more than a ZVP file's " +
+                                       std::to_string(kZvpLargestDataSize));
     bytes.assign(static_cast<size_t>(size), 0);
-    if (size > 0 && file->ReadFromStart(bytes.data(), static_cast<uint32_t>(size)) != size) {
-        problem = std::string("cannot read all of ") + fileName;
-        return false;
-    }
-    return true;
+    if (size > 0 && file->ReadFromStart(bytes.data(), static_cast<uint32_t>(size)) != size)
+        return Fail(kExitUnreadable, "cannot read " + name + ": the read came up short");
+    return kExitAccepted;
 }
 
-bool WriteWholeFile(const char* fileName, const std::vector<uint8_t>& bytes, std::string& problem)
+// Whether OUT may be written: never over DATA, over an existing file only
+// with --force, never over a folder.
+int CheckOutput(const char* dataName, const char* outName, bool force)
 {
-    std::FILE* out = std::fopen(fileName, "wb");
-    if (out == nullptr) {
-        problem = std::string("cannot create ") + fileName;
-        return false;
+    const std::string out = outName;
+    switch (LookAt(outName)) {
+    case PathKind::kAbsent:
+    case PathKind::kUnknown:  // the write itself will tell
+        return kExitAccepted;
+    case PathKind::kFolder:
+        return Fail(kExitRejected, "refused: " + out + " is a folder; nothing was written");
+    case PathKind::kFile:
+        break;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(fileName);
-        problem = std::string("cannot write ") + fileName;
-        return false;
-    }
-    return true;
+    if (IsSameFile(dataName, outName))
+        return Fail(kExitRejected, "refused: " + out + " is the DATA file " + dataName +
+                                       " itself; make never writes over its input");
+    if (!force)
+        return Fail(kExitRejected, "refused: " + out + " exists; give --force to replace it");
+    return kExitAccepted;
 }
 
 // A block size in decimal or, with 0x, hexadecimal; false for anything else
@@ -180,19 +145,23 @@ bool ParseNumber(const char* text, uint32_t& value)
 int Make(int argc, char** argv)
 {
     ZvpFileFields fields;
-    bool haveVendor = false, haveProduct = false, haveRevision = false, haveBlockSize = false;
+    bool haveVendor = false, haveProduct = false, haveRevision = false, haveBlockSize = false, force = false;
     std::vector<const char*> files;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool isOption = arg == "--vendor" || arg == "--product" || arg == "--revision" || arg == "--block-size";
-        if (!isOption) {
+        if (arg == "--force") {
+            force = true;
+            continue;
+        }
+        const bool takesValue = arg == "--vendor" || arg == "--product" || arg == "--revision" || arg == "--block-size";
+        if (!takesValue) {
             if (arg.size() > 1 && arg[0] == '-')
-                return Usage(("unknown option " + arg).c_str());
+                return Usage("unknown option " + arg);
             files.push_back(argv[i]);
             continue;
         }
         if (i + 1 >= argc)
-            return Usage((arg + " needs a value").c_str());
+            return Usage(arg + " needs a value");
         const char* value = argv[++i];
         if (arg == "--vendor") {
             fields.vendor = value;
@@ -205,7 +174,7 @@ int Make(int argc, char** argv)
             haveRevision = true;
         } else {
             if (!ParseNumber(value, fields.blockSize))
-                return Usage((std::string("block size ") + value + " is not a number of 32 bits").c_str());
+                return Usage(std::string("block size ") + value + " is not a number of 32 bits");
             haveBlockSize = true;
         }
     }
@@ -213,30 +182,41 @@ int Make(int argc, char** argv)
         return Usage("make needs --vendor, --product, --revision and --block-size");
     if (files.size() != 2)
         return Usage("make needs a DATA file and an OUT file");
+    const char* dataName = files[0];
+    const char* outName = files[1];
 
     std::vector<uint8_t> data;
-    std::string problem;
-    if (!ReadWholeFile(files[0], data, problem)) {
-        std::fprintf(stderr, "zvptool: %s\n", problem.c_str());
-        return kExitFailure;
-    }
+    if (const int code = ReadData(dataName, data))
+        return code;
     std::vector<uint8_t> file;
     CString buildProblem;
-    if (!BuildZvpFile(fields, data.data(), data.size(), file, buildProblem)) {
-        std::fprintf(stderr, "zvptool: %s\n", buildProblem.GetString());
-        return kExitFailure;
-    }
-    if (!WriteWholeFile(files[1], file, problem)) {
-        std::fprintf(stderr, "zvptool: %s\n", problem.c_str());
-        return kExitFailure;
-    }
-    ZvpHeader header;
-    ParseZvpHeader(file.data(), file.size(), header);
-    std::printf("wrote %s: %lu bytes, %lu data bytes in %lu blocks of %lu, checksum %s\n", files[1],
+    if (!BuildZvpFile(fields, data.data(), data.size(), file, buildProblem))
+        return Fail(kExitRejected, buildProblem.GetString());
+    // The updater's own check of the finished file: whatever it refuses is
+    // never written.
+    const ZvpFileCheck check = CheckZvpFile(file.data(), file.size());
+    if (!check.IsUsable())
+        return Fail(kExitRejected, std::string("refused: the updater would reject this file: ") +
+                                       DescribeZvpFault(check).GetString());
+    if (const int code = CheckOutput(dataName, outName, force))
+        return code;
+    std::string problem;
+    if (!WriteFileWhole(outName, file, force, problem))
+        return Fail(kExitRejected, std::string("cannot write ") + outName + ": " + problem +
+                                       "; it was left as it was");
+
+    const ZvpHeader& header = check.header;
+    if (header.BytesLeftOut() != 0)
+        std::fprintf(stderr,
+                     "zvptool: warning: %lu data bytes are not a whole number of %lu-byte blocks: the drive "
+                     "will never receive the last %lu bytes\n",
+                     static_cast<unsigned long>(header.dataSize), static_cast<unsigned long>(header.blockSize),
+                     static_cast<unsigned long>(header.BytesLeftOut()));
+    std::printf("wrote %s: %lu bytes, %lu data bytes in %lu blocks of %lu, checksum %s\n", outName,
                 static_cast<unsigned long>(file.size()), static_cast<unsigned long>(header.dataSize),
                 static_cast<unsigned long>(header.BlockCount()), static_cast<unsigned long>(header.blockSize),
                 Hex16(header.checksum).c_str());
-    return kExitSuccess;
+    return kExitAccepted;
 }
 
 }  // namespace
@@ -244,18 +224,19 @@ int Make(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return Usage(nullptr);
+        return Usage(std::string());
     const std::string command = argv[1];
-    if (command == "info") {
-        if (argc != 3)
-            return Usage("info needs exactly one FILE");
-        return Info(argv[2]);
-    }
+    if (command == "info")
+        return Info(argc - 2, argv + 2);
     if (command == "make")
         return Make(argc - 2, argv + 2);
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);
-        return kExitSuccess;
+        return kExitAccepted;
     }
-    return Usage(("unknown command " + command).c_str());
+    if (command == "--version") {
+        std::printf("zvptool %s\n", ZVP_VERSION);
+        return kExitAccepted;
+    }
+    return Usage("unknown command " + command);
 }

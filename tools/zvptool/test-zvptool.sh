@@ -3,7 +3,8 @@
 #   test-zvptool.sh TOOL [EXE]
 # TOOL is the tool natively; for the Windows build TOOL is the Wine runner
 # and EXE the tool. Files are named relative to the folder,
-# which both kinds of path understand.
+# which both kinds of path understand. ZVP_VERSION, when set, is the
+# version --version must print. --json output is read with jq.
 set -u
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 TOOL [EXE]" >&2; exit 2; }
 work=$(mktemp -d)
@@ -20,16 +21,33 @@ fail() {
 tool=$1
 exe=${2-}
 
-# run ARGS...: runs the tool; leaves its output, line ends made plain, in
-# out.txt and its exit code in $code.
+# run ARGS...: runs the tool; leaves its standard output in std.txt, its
+# standard error in err.txt, both in out.txt (line ends made plain), and its
+# exit code in $code.
 run() {
     if [ -n "$exe" ]; then
-        "$tool" "$exe" "$@" >out.raw 2>&1 </dev/null
+        "$tool" "$exe" "$@" >std.raw 2>err.raw </dev/null
     else
-        "$tool" "$@" >out.raw 2>&1 </dev/null
+        "$tool" "$@" >std.raw 2>err.raw </dev/null
     fi
     code=$?
-    tr -d '\r' <out.raw >out.txt
+    tr -d '\r' <std.raw >std.txt
+    tr -d '\r' <err.raw >err.txt
+    cat std.txt err.txt >out.txt
+}
+
+# run_limited BLOCKS ARGS...: run, with files limited to BLOCKS blocks of 512
+# bytes, so a write past that fails part-way, for root too. The signal that
+# the limit sends is ignored, so the write fails and the tool goes on.
+run_limited() {
+    (
+        trap '' XFSZ
+        ulimit -f "$1" || exit 99
+        shift
+        run "$@"
+        exit $code
+    )
+    code=$?
 }
 
 # expect NAME CODE TEXT: the last run ended with CODE and printed TEXT.
@@ -56,6 +74,33 @@ patch() {
 
 size_of() {
     wc -c <"$1" | tr -d ' '
+}
+
+# expect_stderr NAME TEXT: the last run printed TEXT on its standard error.
+expect_stderr() {
+    grep -F -q -- "$2" err.txt || { fail "$1: no \"$2\" on standard error"; sed 's/^/    /' err.txt; }
+}
+
+# expect_json NAME FILTER: the last run printed one JSON object on its
+# standard output, for which the jq FILTER holds.
+expect_json() {
+    if ! command -v jq >/dev/null; then
+        fail "$1: jq is not installed"
+    elif ! jq -e "$2" std.txt >/dev/null 2>jq.txt; then
+        fail "$1: not true of the JSON: $2"
+        sed 's/^/    /' std.txt jq.txt
+    fi
+}
+
+# same_files NAME A B: the two files hold the same bytes.
+same_files() {
+    cmp -s "$2" "$3" || fail "$1: $2 and $3 differ"
+}
+
+# same_listing NAME FOLDER BEFORE: the folder holds the files listed in BEFORE, no more.
+same_listing() {
+    ls -A "$2" >listing.now
+    cmp -s "$3" listing.now || { fail "$1: $2 changed:"; diff "$3" listing.now | sed 's/^/    /'; }
 }
 
 # --- make writes the file the format describes ---
@@ -135,7 +180,7 @@ run info short.zvp
 expect "short file" 1 "rejected: the file holds 100 bytes, fewer than the 128 of a ZVP header"
 
 run info missing.zvp
-expect "missing file" 1 "rejected: cannot open missing.zvp"
+expect "missing file" 3 "verdict:            unreadable: missing.zvp: no such file"
 
 # --- make refuses what would not be a usable file, and writes nothing ---
 run make --vendor KELMKELMK --product P --revision R --block-size 4 data10 long.zvp
@@ -158,9 +203,135 @@ expect "missing option" 2 "make needs --vendor, --product, --revision and --bloc
 run make --vendor V --product P --revision R --block-size 4 data10
 expect "missing OUT" 2 "make needs a DATA file and an OUT file"
 run make --vendor V --product P --revision R --block-size 4 missing-data out.zvp
-expect "missing DATA" 1 "cannot open missing-data"
+expect "missing DATA" 3 "cannot read missing-data: no such file"
 run frobnicate
 expect "unknown command" 2 "unknown command frobnicate"
+
+# --- info names the entries of the program that accept the header ---
+run info good.zvp
+expect "entry 1" 0 'entry 1:            updates drive "KELM" "RX-318K-P" from revision "D.A?" to "DAD"; download flags 7=0 6=1; looks for "RX-318K-P_DAD.ZVP"'
+expect "entry 2" 0 'entry 2:            updates drive "KELM" "RX-318K-P" from revision "0.9A" to "DAD"'
+expect "name the program looks for" 0 'note:               the program looks for this file as "RX-318K-P_DAD.ZVP" in its folder'
+tail -n 1 out.txt | grep -q '^verdict:' || fail "the verdict is not the last line"
+cp good.zvp rx-318k-p_dad.zvp
+run info rx-318k-p_dad.zvp
+grep -q '^note:' out.txt && fail "a file under the name the program looks for (in any case) got the name note"
+run make --vendor OTHER --product RX-318K-P --revision DAD --block-size 2 data10 other.zvp
+run info other.zvp
+expect "unknown header" 1 "verdict:            rejected: no entry of this program accepts this header"
+expect "unknown header: no entry" 1 "entry:              no entry of this program accepts this header"
+run make --vendor KELM --product RX-318K-P --revision DAE --block-size 2 data10 other-revision.zvp
+run info other-revision.zvp
+expect "other new revision" 1 "rejected: no entry of this program accepts this header"
+
+# --- --json: one object with the same judgement, for each outcome ---
+run info --json good.zvp
+expect_json "json accepted" '.verdict == "accepted" and .exitCode == 0 and .reason == "" and .file == "good.zvp"'
+expect_json "json header" '.header.headerLength == 126 and .header.dataOffset == 128 and .header.dataSize == 10
+    and .header.blockSize == 4 and .header.vendor == "KELM" and .header.product == "RX-318K-P"
+    and .header.revision == "DAD" and .header.checksumStored == 7705 and .header.checksumComputed == 7705'
+expect_json "json entries" '[.entries[] | [.row, .driveVendor, .driveProduct, .driveRevision, .newRevision,
+    .downloadFlag7, .downloadFlag6, .fileName, .fileNameMatches]]
+    == [[1, "KELM", "RX-318K-P", "D.A?", "DAD", 0, 1, "RX-318K-P_DAD.ZVP", false],
+        [2, "KELM", "RX-318K-P", "0.9A", "DAD", 0, 1, "RX-318K-P_DAD.ZVP", false]]'
+expect_json "json download" '.download == {"headerBlockLength": 128, "blocks": 2, "blockSize": 4, "bytesLeftOut": 2}'
+[ "$code" -eq 0 ] || fail "json accepted: exit code $code"
+run info --json bad-sum.zvp
+expect_json "json rejected" '.verdict == "rejected" and .exitCode == 1 and .header.checksumComputed == 7705
+    and (.reason | startswith("the header'"'"'s checksum is 0x1F19"))'
+[ "$code" -eq 1 ] || fail "json rejected: exit code $code"
+run info --json other.zvp
+expect_json "json unknown header" '.verdict == "rejected" and .entries == []
+    and .reason == "no entry of this program accepts this header"'
+run info --json short.zvp
+expect_json "json short file" '.verdict == "rejected" and .header == null and .download == null
+    and (.reason | startswith("the file holds 100 bytes"))'
+run info --json missing.zvp
+expect_json "json unreadable" '.verdict == "unreadable" and .exitCode == 3 and .header == null
+    and .reason == "missing.zvp: no such file"'
+[ "$code" -eq 3 ] || fail "json unreadable: exit code $code"
+# Header bytes that are not UTF-8 still make valid JSON.
+cp good.zvp latin1.zvp
+patch latin1.zvp 12 '\351\042\134\001'
+run info --json latin1.zvp
+expect_json "json escapes header bytes" '.header.vendor == "\u00e9\"\\\u0001"'
+
+# --- each exit code: 0 accepted, 1 rejected, 2 usage, 3 unreadable ---
+run --version
+expect "version" 0 "zvptool ${ZVP_VERSION:-}"
+run --help
+expect "help" 0 "usage: zvptool info [--json] FILE"
+expect "help: exit codes" 0 "3  a file could not be read (missing, a folder, locked)"
+run
+expect "no command" 2 "usage: zvptool info"
+run info
+expect "info without FILE" 2 "info needs exactly one FILE"
+run info --yaml good.zvp
+expect "unknown info option" 2 "unknown option --yaml"
+mkdir folder
+run info folder
+expect "a folder" 3 "verdict:            unreadable: folder: it is a folder"
+run make --vendor V --product P --revision R --block-size 4 folder out.zvp
+expect "DATA a folder" 3 "cannot read folder: it is a folder"
+if [ -n "$exe" ]; then
+    # Locked: cmd holds the file open for writing, as the tool's standard
+    # error, while the tool runs; the tool reads it as the program does.
+    cp good.zvp locked.zvp
+    "$tool" cmd /c "$("$tool" winepath -w "$exe" 2>/dev/null) info locked.zvp 2>>locked.zvp" >std.raw </dev/null
+    code=$?
+    tr -d '\r' <std.raw >out.txt
+    expect "locked file" 3 "verdict:            unreadable: locked.zvp: it is locked"
+fi
+
+# --- make never destroys data ---
+# The tool writes into w/, whose listing shows any file left behind.
+mkdir w
+cp data10 w/data10
+cp good.zvp w/old.zvp
+cp good.zvp keep.zvp
+ln w/data10 w/hard-link || fail "cannot make a hard link"
+ln -s data10 w/soft-link || fail "cannot make a symbolic link"
+ls -A w >listing.before
+for out in w/data10 w/./data10 w/hard-link w/soft-link; do
+    run make --force --vendor KELM --product RX-318K-P --revision DAD --block-size 2 w/data10 $out
+    expect "same file as $out" 1 "refused: $out is the DATA file w/data10 itself"
+done
+if [ -n "$exe" ]; then
+    # Windows finds files without regard to case.
+    run make --force --vendor KELM --product RX-318K-P --revision DAD --block-size 2 w/data10 w/DATA10
+    expect "same file in other case" 1 "refused: w/DATA10 is the DATA file w/data10 itself"
+fi
+same_files "DATA kept" w/data10 data10
+run make --vendor KELM --product RX-318K-P --revision DAD --block-size 5 data10 w/old.zvp
+expect "existing OUT" 1 "refused: w/old.zvp exists; give --force to replace it"
+same_files "existing OUT kept" w/old.zvp keep.zvp
+run make --force --vendor KELM --product RX-318K-P --revision DAD --block-size 5 data10 w
+expect "OUT a folder" 1 "refused: w is a folder"
+same_listing "refusals" w listing.before
+
+# A write that fails part-way (past the file size limit) leaves the old file
+# and no temporary file; so does one that would have made a new file.
+head -c 8192 /dev/zero >big
+run_limited 4 make --force --vendor KELM --product RX-318K-P --revision DAD --block-size 8 big w/old.zvp
+expect "interrupted write over OUT" 1 "cannot write w/old.zvp:"
+expect "interrupted write: OUT kept" 1 "it was left as it was"
+same_files "interrupted write: old OUT intact" w/old.zvp keep.zvp
+same_listing "interrupted write over OUT" w listing.before
+run_limited 4 make --vendor KELM --product RX-318K-P --revision DAD --block-size 8 big w/new.zvp
+expect "interrupted write of a new OUT" 1 "cannot write w/new.zvp:"
+same_listing "interrupted write of a new OUT" w listing.before
+
+run make --force --vendor KELM --product RX-318K-P --revision DAD --block-size 2 data10 w/old.zvp
+expect "replaced with --force" 0 "wrote w/old.zvp: 138 bytes, 10 data bytes in 5 blocks of 2"
+expect_bytes "replaced: new block size" w/old.zvp 6 4 "02 00 00 00"
+[ ! -s err.txt ] || fail "whole blocks: something on standard error: $(cat err.txt)"
+same_listing "replaced with --force" w listing.before
+
+# --- the tail warning: on standard error, the file still written ---
+run make --vendor KELM --product RX-318K-P --revision DAD --block-size 4 data10 tail.zvp
+expect "tail warning" 0 "wrote tail.zvp"
+expect_stderr "tail warning" "zvptool: warning: 10 data bytes are not a whole number of 4-byte blocks: the drive will never receive the last 2 bytes"
+grep -q warning std.txt && fail "tail warning: the warning went to standard output"
 
 if [ $failures -ne 0 ]; then
     echo "$failures zvptool case(s) failed"
