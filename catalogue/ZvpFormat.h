@@ -89,21 +89,32 @@ CString ZvpFieldText(const uint8_t* data, size_t size, size_t offset, size_t len
 // The revision text: the six stored bytes plus the bias, up to the first zero.
 CString ZvpRevisionText(const uint8_t* data, size_t size);
 
-// The header fields this system reads.
-struct ZvpHeader {
+// The shape of a file's download, from the header's three numbers: where
+// the data starts, which whole blocks go out and what stays behind. The one
+// place that computes them, for the usability check, the images, the
+// download and the simulated drive's loader.
+struct ZvpGeometry {
     uint16_t headerLength = 0;  // W; the data starts at offset W + 2
     uint32_t dataSize = 0;      // D
     uint32_t blockSize = 0;     // B
-    CString vendor;
-    CString product;
-    CString revision;           // bias removed
-    uint16_t checksum = 0;      // as stored
 
+    // W + 2: where the data starts, and the length of the header block
+    // (bytes 0 to W + 1) that is downloaded first.
     uint32_t DataOffset() const { return uint32_t(headerLength) + 2; }
     // Blocks a download sends, and the data bytes after the last whole block
     // that it leaves out; 0 and D for a block size of 0.
     uint32_t BlockCount() const { return blockSize != 0 ? dataSize / blockSize : 0; }
     uint32_t BytesLeftOut() const { return dataSize - BlockCount() * blockSize; }
+    // Where block index starts in the file: W + 2 + index * B, without overflow.
+    uint64_t BlockOffset(uint32_t index) const { return uint64_t(DataOffset()) + uint64_t(index) * blockSize; }
+};
+
+// The header fields this system reads.
+struct ZvpHeader : ZvpGeometry {
+    CString vendor;
+    CString product;
+    CString revision;           // bias removed
+    uint16_t checksum = 0;      // as stored
 };
 
 // Reads the header from the first bytes of a file. False, with header left

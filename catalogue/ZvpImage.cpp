@@ -52,13 +52,22 @@ void CZvpHeaderImage::ParseHeader()
     m_wChecksum = header.checksum;
 }
 
+ZvpGeometry CZvpHeaderImage::GetGeometry() const
+{
+    ZvpGeometry geometry;
+    geometry.headerLength = m_wHeaderLength;
+    geometry.dataSize = GetDataSize();
+    geometry.blockSize = GetBlockSize();
+    return geometry;
+}
+
 CZvpImage::CZvpImage(const CString& fileName)
 {
     if (!CZvpImage::Load(fileName))
         return;
     CZvpHeaderImage::ParseHeader();
     m_pHeaderBlock = m_pBuffer.get();
-    const uint32_t dataOffset = uint32_t(m_wHeaderLength) + 2;
+    const uint32_t dataOffset = GetGeometry().DataOffset();
     if (dataOffset <= m_dwBufferSize)
         m_pData = m_pBuffer.get() + dataOffset;
 }
@@ -88,8 +97,9 @@ uint8_t* CZvpImage::GetBlockData(int index)
 {
     if (m_pData == nullptr || index < 0)
         return nullptr;
-    const uint64_t start = uint64_t(m_wHeaderLength) + 2 + uint64_t(index) * m_dwBlockSize;
-    if (start + m_dwBlockSize > m_dwBufferSize)
+    const ZvpGeometry geometry = GetGeometry();
+    const uint64_t start = geometry.BlockOffset(static_cast<uint32_t>(index));
+    if (start + geometry.blockSize > m_dwBufferSize)
         return nullptr;
-    return m_pData + static_cast<size_t>(uint64_t(index) * m_dwBlockSize);
+    return m_pHeaderBlock + static_cast<size_t>(start);
 }

@@ -27,8 +27,11 @@ public:
     uint32_t GetBlockSize() const override { return m_dwBlockSize; }
     void ParseHeader() override;
 
+    // The download's shape from W, D and B (D and B as the virtual
+    // operations give them).
+    ZvpGeometry GetGeometry() const;
     // W + 2, kept to 16 bits: the length word and the header it measures.
-    uint16_t GetHeaderBlockLength() const { return static_cast<uint16_t>(m_wHeaderLength + 2); }
+    uint16_t GetHeaderBlockLength() const { return static_cast<uint16_t>(GetGeometry().DataOffset()); }
     uint16_t GetChecksum() const { return m_wChecksum; }  // as stored
 
 protected:

@@ -131,7 +131,7 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
         const uint8_t* end = begin + size;
         REQUIRE(full.GetHeaderBlockLength() == header.DataOffset());
         REQUIRE(std::memcmp(begin, data, full.GetHeaderBlockLength()) == 0);
-        const int blocks = static_cast<int>(full.GetDataSize() / full.GetBlockSize());
+        const int blocks = static_cast<int>(full.GetGeometry().BlockCount());
         for (int i = 0; i < blocks; ++i) {
             const uint8_t* block = full.GetBlockData(i);
             REQUIRE(block != nullptr && block >= begin + full.GetHeaderBlockLength());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ZvpFormat.h"
 #include "sim/SimAnswerTypes.h"
 
 class CSimFirmwareLoader {
@@ -47,8 +48,7 @@ private:
     bool AcceptSave(uint32_t length);
 
     bool m_downloading = false;
-    uint32_t m_dataSize = 0;
-    uint32_t m_blockSize = 0;
+    ZvpGeometry m_geometry;  // of the header that started the download
     std::string m_revision;
     uint32_t m_blocksReceived = 0;
     int m_taken = 0;
