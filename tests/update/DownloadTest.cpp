@@ -102,18 +102,27 @@ TEST_F(Download, BufferIdsWrapAfter255)
     EXPECT_EQ(log[1 + 299].packet[2], 43);
 }
 
-TEST_F(Download, SendsNothingWithoutDataOrBlockSize)
+TEST_F(Download, SendsNothingForAnImageItsCheckRefuses)
 {
+    // The caller may hand over an image it never verified.
     struct Case {
         const char* name;
         uint32_t dataSize;
         uint32_t blockSize;
+        bool breakChecksum;
     };
-    const Case cases[] = {{"data size 0", 0, 4}, {"block size 0", 16, 0}};
+    const Case cases[] = {
+        {"data size 0", 0, 4, false},
+        {"block size 0", 16, 0, false},
+        {"data size 2^31 in blocks of 2^32 - 1", 0x80000000u, 0xFFFFFFFFu, false},
+        {"wrong checksum", 16, 4, true},
+    };
     for (const Case& c : cases) {
         std::vector<uint8_t> file = zvp_fixtures::DadFile(Data(16), 4);
         zvp_fixtures::Patch32(file, kZvpDataSizeOffset, c.dataSize);
         zvp_fixtures::Patch32(file, kZvpBlockSizeOffset, c.blockSize);
+        if (c.breakChecksum)
+            file[kZvpChecksumOffset] ^= 0x01;
         CUpdater updater(1);
         updater.SetDrive(Record());
         updater.SetImage(Image(file));
