@@ -57,7 +57,8 @@ bool CSimFirmwareLoader::AcceptHeader(const uint8_t* data, uint32_t length,
                                       const SimIdentity& identity)
 {
     ZvpHeader header;
-    if (!ParseZvpHeader(data, length, header) || length != header.DataOffset())
+    // A download must carry firmware: at least one whole block.
+    if (!ParseZvpHeader(data, length, header) || length != header.DataOffset() || header.BlockCount() == 0)
         return false;
     if (Trimmed(header.vendor.GetString()) != Trimmed(identity.vendor) ||
         Trimmed(header.product.GetString()) != Trimmed(identity.product))

@@ -2,8 +2,9 @@
 // BUFFER as a drive does, and keeps what it received.
 //
 //   mode 4  the header block (the first W + 2 bytes of a ZVP file): starts a
-//           download when it is as long as its first two bytes say and its
-//           vendor and product fit the drive;
+//           download when it is as long as its first two bytes say, announces
+//           at least one whole block, and its vendor and product fit the
+//           drive;
 //   mode 6  the data blocks, in order: each as long as the header's block
 //           size, buffer ids 0, 1, 2 ... modulo 256, buffer offset 0;
 //   mode 7  no data: ends the download; when every whole block of the

@@ -49,8 +49,11 @@ TEST_F(ZvpImageTest, BothVariantsReadA128ByteFileAndNeitherA127ByteOne)
     EXPECT_EQ(head128.GetRevision(), "DAD");
     CZvpImage full128(path128.c_str());
     EXPECT_TRUE(full128.IsLoaded());
-    EXPECT_TRUE(full128.Verify());
     EXPECT_EQ(full128.GetHeaderBlockLength(), 126);
+    // Read, but no file of 128 bytes can be downloaded: its data would lie
+    // inside the 128-byte head that goes out first.
+    EXPECT_FALSE(full128.Verify());
+    EXPECT_EQ(full128.Check().fault, ZvpFault::kHeaderTooShort);
 
     ExpectUnread(CZvpHeaderImage(path127.c_str()), "head of 127 bytes");
     const CZvpImage full127(path127.c_str());
@@ -181,6 +184,25 @@ TEST_F(ZvpImageTest, EveryFixtureLoadsAndVerifiesAsDescribed)
             ASSERT_NE(block, nullptr) << fixture.name << " block " << i;
             EXPECT_TRUE(block >= begin && block + image.GetBlockSize() <= end) << fixture.name << " block " << i;
         }
+    }
+}
+
+TEST_F(ZvpImageTest, OneBlockAsLargeAsOneCommandCarries)
+{
+    // Zero data sums to 0, the checksum the head stores.
+    const std::vector<uint8_t> head = DadFile({0, 0}, 2);
+    for (uint32_t blockSize : {kZvpLargestBlockSize, kZvpLargestBlockSize + 1}) {
+        std::vector<uint8_t> header(head.begin(), head.begin() + kZvpHeadLength);
+        zvp_fixtures::Patch32(header, kZvpDataSizeOffset, blockSize);
+        zvp_fixtures::Patch32(header, kZvpBlockSizeOffset, blockSize);
+        // One byte after odd data, for the checksum.
+        const std::string path = WriteSizedFile("big.ZVP", header, kZvpHeadLength + uint64_t(blockSize) + 1);
+        CZvpImage image(path.c_str());
+        ASSERT_TRUE(image.IsLoaded()) << blockSize;
+        const bool fits = blockSize <= 0xFFFFFF;
+        EXPECT_EQ(image.Verify() != FALSE, fits) << blockSize;
+        EXPECT_EQ(image.Check().fault, fits ? ZvpFault::kNone : ZvpFault::kBlockSizeTooLarge) << blockSize;
+        EXPECT_EQ(image.GetBlockData(0), image.GetHeaderBlock() + kZvpHeadLength) << blockSize;
     }
 }
 
