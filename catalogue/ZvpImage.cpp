@@ -6,8 +6,22 @@
 
 CZvpHeaderImage::CZvpHeaderImage(const CString& fileName)
 {
-    if (CZvpHeaderImage::Load(fileName))
-        CZvpHeaderImage::ParseHeader();
+    CZvpHeaderImage::Load(fileName);
+}
+
+void CZvpHeaderImage::ResetImage()
+{
+    m_strFileName.Empty();
+    m_strVendor.Empty();
+    m_strProduct.Empty();
+    m_strRevision.Empty();
+    m_bHeaderRead = FALSE;
+    m_pBuffer.reset();
+    m_dwBufferSize = 0;
+    m_wHeaderLength = 0;
+    m_dwDataSize = 0;
+    m_dwBlockSize = 0;
+    m_wChecksum = 0;
 }
 
 BOOL CZvpHeaderImage::ReadImageFile(const CString& fileName, bool wholeFile)
@@ -31,10 +45,12 @@ BOOL CZvpHeaderImage::ReadImageFile(const CString& fileName, bool wholeFile)
 
 BOOL CZvpHeaderImage::Load(const CString& fileName)
 {
+    ResetImage();
     if (!ReadImageFile(fileName, false))
         return FALSE;
     m_strFileName = fileName;
     m_bHeaderRead = TRUE;
+    CZvpHeaderImage::ParseHeader();
     return TRUE;
 }
 
@@ -63,21 +79,24 @@ ZvpGeometry CZvpHeaderImage::GetGeometry() const
 
 CZvpImage::CZvpImage(const CString& fileName)
 {
-    if (!CZvpImage::Load(fileName))
-        return;
+    CZvpImage::Load(fileName);
+}
+
+BOOL CZvpImage::Load(const CString& fileName)
+{
+    m_pHeaderBlock = nullptr;
+    m_pData = nullptr;
+    m_bLoaded = FALSE;
+    ResetImage();
+    if (!ReadImageFile(fileName, true))
+        return FALSE;
+    m_strFileName = fileName;
+    m_bLoaded = TRUE;
     CZvpHeaderImage::ParseHeader();
     m_pHeaderBlock = m_pBuffer.get();
     const uint32_t dataOffset = GetGeometry().DataOffset();
     if (dataOffset <= m_dwBufferSize)
         m_pData = m_pBuffer.get() + dataOffset;
-}
-
-BOOL CZvpImage::Load(const CString& fileName)
-{
-    if (!ReadImageFile(fileName, true))
-        return FALSE;
-    m_strFileName = fileName;
-    m_bLoaded = TRUE;
     return TRUE;
 }
 

@@ -206,6 +206,48 @@ TEST_F(ZvpImageTest, OneBlockAsLargeAsOneCommandCarries)
     }
 }
 
+TEST_F(ZvpImageTest, LoadingAgainReadsAnew)
+{
+    const std::string first = WriteFile("first.ZVP", MakeFile("KELM", "RX-318K-P", "DAD", std::vector<uint8_t>(64, 1), 8));
+    const std::string second = WriteFile("second.ZVP", MakeFile("KELM", "RX-318K-Q", "DAE", {9, 8, 7, 6}, 2));
+    std::vector<uint8_t> cut = DadFile();
+    cut.resize(127);
+    const std::string shortFile = WriteFile("short.ZVP", cut);
+
+    CZvpImage image(first.c_str());
+    ASSERT_TRUE(image.Verify());
+    ASSERT_TRUE(image.Load(second.c_str()));
+    EXPECT_TRUE(image.Verify());
+    EXPECT_EQ(image.GetFileName(), second.c_str());
+    EXPECT_EQ(image.GetProduct(), "RX-318K-Q");
+    EXPECT_EQ(image.GetRevision(), "DAE");
+    EXPECT_EQ(image.GetDataSize(), 4u);
+    EXPECT_EQ(image.GetBlockSize(), 2u);
+    const uint8_t* block = image.GetBlockData(1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 2), (std::vector<uint8_t>{7, 6})) << "from the new buffer";
+    EXPECT_EQ(image.GetBlockData(2), nullptr) << "by the new file's geometry";
+
+    // A read that fails, after one that worked, leaves nothing of the old one.
+    for (const std::string& failing : {shortFile, PathOf("missing.ZVP")}) {
+        ASSERT_TRUE(image.Load(first.c_str()));
+        EXPECT_FALSE(image.Load(failing.c_str())) << failing;
+        ExpectUnread(image, failing);
+        EXPECT_FALSE(image.Verify()) << failing;
+        EXPECT_EQ(image.GetHeaderBlock(), nullptr) << failing;
+        EXPECT_EQ(image.GetBlockData(0), nullptr) << failing;
+
+        CZvpHeaderImage head(first.c_str());
+        ASSERT_TRUE(head.IsLoaded());
+        EXPECT_FALSE(head.Load(failing.c_str())) << failing;
+        ExpectUnread(head, "head, " + failing);
+    }
+    CZvpHeaderImage head(first.c_str());
+    ASSERT_TRUE(head.Load(second.c_str()));
+    EXPECT_EQ(head.GetProduct(), "RX-318K-Q") << "parsed again";
+    EXPECT_EQ(head.GetDataSize(), 4u);
+}
+
 TEST_F(ZvpImageTest, AFileOf4GiBOrMoreIsNoFullImage)
 {
     // The low 32 bits of its size alone would make it a 228-byte file.
