@@ -145,13 +145,18 @@ BOOL CSptiTransport::DisableMediaChangeNotification()
                               nullptr, OPEN_EXISTING, 0, nullptr);
     if (notification == INVALID_HANDLE_VALUE)
         return FALSE;
-    // PREVENT_MEDIA_REMOVAL's flag in the first byte of a 4-byte value. The
-    // handle is deliberately never closed: the notification comes back when
-    // it is.
+    // PREVENT_MEDIA_REMOVAL's flag in the first byte of a 4-byte value. A
+    // handle whose request took is deliberately never closed: the
+    // notification comes back when it is. One whose request failed keeps
+    // nothing off and is closed again, or every retry would leak one.
     DWORD preventMediaRemoval = 1;
     DWORD returned = 0;
-    return m_pCalls->DeviceIoControl(notification, IOCTL_STORAGE_MCN_CONTROL, &preventMediaRemoval,
-                                     sizeof preventMediaRemoval, nullptr, 0, &returned, nullptr);
+    const BOOL disabled =
+        m_pCalls->DeviceIoControl(notification, IOCTL_STORAGE_MCN_CONTROL, &preventMediaRemoval,
+                                  sizeof preventMediaRemoval, nullptr, 0, &returned, nullptr);
+    if (!disabled)
+        m_pCalls->CloseHandle(notification);
+    return disabled;
 }
 
 CString CSptiTransport::GetDeviceName()

@@ -65,8 +65,9 @@ public:
     void SetTimeout(int seconds) override;
     BOOL RescanDevices() override;
     // Opens the current device once more (attributes only) and leaves that
-    // handle open; each call adds one. FALSE when there is no current device,
-    // it cannot be opened or the control call fails.
+    // handle open; each call that succeeds adds one. FALSE when there is no
+    // current device, it cannot be opened or the control call fails (that
+    // handle is then closed again).
     BOOL DisableMediaChangeNotification() override;
     CString GetDeviceName() override;  // empty when no device is current
 
