@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/CommandOutcome.h"
+
 namespace {
 
 // The request goes to the driver as the 32-bit structure: our portable
@@ -105,10 +107,11 @@ BOOL CSptiTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int
         LeaveCriticalSection(&m_lock);
     }
     // The sense buffer was zeroed, so a request that failed as a whole (or
-    // was never sent) leaves an all-zero record. ScsiStatus is not looked at:
-    // the drive's sense key byte alone decides.
-    m_lastError.SetSenseData(request.SenseBuffer);
-    return sent && m_lastError.m_senseKey == 0 ? TRUE : FALSE;
+    // was never sent) leaves an all-zero record. A completed command is
+    // judged by its status and its sense data.
+    const BOOL succeeded = JudgeCommandOutcome(request.ScsiStatus, request.SenseBuffer,
+                                               PassThroughRequest::kSenseInfoLength, m_lastError);
+    return sent && succeeded ? TRUE : FALSE;
 }
 
 void CSptiTransport::SetTimeout(int seconds)

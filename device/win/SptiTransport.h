@@ -56,10 +56,11 @@ public:
     // current, none is open).
     BOOL SelectDevice(uint32_t index) override;
     // FALSE without a listed drive, leaving the record alone. Otherwise the
-    // record is rewritten from the request's sense buffer, all zero when the
-    // request failed as a whole or could not be built (a packet longer than
-    // 16 bytes is never sent); TRUE only when the call succeeded and sense
-    // byte 2 is zero.
+    // record is rewritten from the request's sense buffer (fixed or
+    // descriptor format), all zero when the request failed as a whole or
+    // could not be built (a packet longer than 16 bytes is never sent); TRUE
+    // only when the call succeeded, the status is GOOD or CONDITION MET and
+    // the sense key is zero.
     BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
                        uint32_t length) override;
     void SetTimeout(int seconds) override;

@@ -35,13 +35,18 @@ public:
     void AnswerNextPacket(const ContractAnswer& answer)
     {
         CSimDrive& drive = DriveOf(m_transport.GetDeviceName().GetAt(0));
-        if (answer.delivered && !answer.withSense)
+        if (answer.delivered && !answer.withSense && answer.status == scsi_status::kGood)
             return;  // the drive completes the packet anyway
         SimFault fault;
         fault.opcode = kTestUnitReady[0];
         fault.occurrence = drive.GetCommandCount(fault.opcode) + 1;
-        fault.kind = answer.delivered ? SimFaultKind::Sense : SimFaultKind::NoSense;
+        fault.kind = !answer.delivered  ? SimFaultKind::NoSense
+                     : answer.withSense ? SimFaultKind::Sense
+                                        : SimFaultKind::Status;
         fault.sense = {answer.key, answer.asc, answer.ascq};
+        fault.status = answer.status;
+        if (answer.withSense)
+            drive.descriptorSense = answer.descriptor;
         drive.AddFault(fault);
     }
 

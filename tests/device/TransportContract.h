@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "device/CommandOutcome.h"
 #include "device/Transport.h"
 
 namespace transport_contract {
@@ -39,18 +40,17 @@ struct ContractDrive {
 
 // How a drive ends one packet.
 struct ContractAnswer {
-    bool delivered = true;   // false: the request fails as a whole, nothing comes back
-    uint8_t status = 0x00;   // the SCSI status it ends with
-    bool withSense = false;  // fixed-format sense data comes back with the status
-    uint8_t key = 0;         // sense byte 2 whole, flags included
+    bool delivered = true;    // false: the request fails as a whole, nothing comes back
+    uint8_t status = scsi_status::kGood;  // the SCSI status it ends with
+    bool withSense = false;   // sense data comes back with the status
+    bool descriptor = false;  // in descriptor format (72h), not fixed (70h)
+    uint8_t key = 0;          // fixed format: sense byte 2 whole, flags included
     uint8_t asc = 0;
     uint8_t ascq = 0;
 };
 
-constexpr uint8_t kGood = 0x00;
-constexpr uint8_t kCheckCondition = 0x02;
-
-inline ContractAnswer Refusal(uint8_t key, uint8_t asc, uint8_t ascq, uint8_t status = kCheckCondition)
+inline ContractAnswer Refusal(uint8_t key, uint8_t asc, uint8_t ascq,
+                              uint8_t status = scsi_status::kCheckCondition)
 {
     ContractAnswer answer;
     answer.status = status;
@@ -61,6 +61,22 @@ inline ContractAnswer Refusal(uint8_t key, uint8_t asc, uint8_t ascq, uint8_t st
     return answer;
 }
 
+inline ContractAnswer DescriptorRefusal(uint8_t key, uint8_t asc, uint8_t ascq,
+                                        uint8_t status = scsi_status::kCheckCondition)
+{
+    ContractAnswer answer = Refusal(key, asc, ascq, status);
+    answer.descriptor = true;
+    return answer;
+}
+
+// A status without sense data.
+inline ContractAnswer StatusAlone(uint8_t status)
+{
+    ContractAnswer answer;
+    answer.status = status;
+    return answer;
+}
+
 inline ContractAnswer FailureAsAWhole()
 {
     ContractAnswer answer;
@@ -68,12 +84,15 @@ inline ContractAnswer FailureAsAWhole()
     return answer;
 }
 
-// The sense bytes of an answer as a drive sends them: fixed format (SPC),
-// response code 70h, additional length 10; none without sense.
+// The sense bytes of an answer as a drive sends them (SPC): fixed format,
+// response code 70h, additional length 10; or descriptor format, response
+// code 72h, the key alone in byte 1, no descriptors; none without sense.
 inline std::vector<uint8_t> SenseBytes(const ContractAnswer& answer)
 {
     if (!answer.withSense)
         return {};
+    if (answer.descriptor)
+        return {0x72, static_cast<uint8_t>(answer.key & 0x0F), answer.asc, answer.ascq, 0, 0, 0, 0};
     std::vector<uint8_t> bytes(18, 0);
     bytes[0] = 0x70;
     bytes[2] = answer.key;
@@ -204,7 +223,7 @@ TYPED_TEST_P(TransportContract, EachPacketRewritesTheRecord)
         BOOL result;
         uint8_t key, asc, ascq;  // of the record afterwards
     };
-    ContractAnswer keyless = Refusal(0x00, 0x5D, 0x00, kGood);  // sense data without a key
+    ContractAnswer keyless = Refusal(0x00, 0x5D, 0x00, scsi_status::kGood);  // sense data without a key
     const Case cases[] = {
         {"completed", ContractAnswer(), TRUE, 0, 0, 0},
         {"NOT READY, medium not present", Refusal(0x02, 0x3A, 0x01), FALSE, 0x02, 0x3A, 0x01},
@@ -212,6 +231,42 @@ TYPED_TEST_P(TransportContract, EachPacketRewritesTheRecord)
         {"ILI alone, no sense key", Refusal(0x20, 0x00, 0x00), FALSE, 0x20, 0x00, 0x00},
         {"GOOD with sense data whose key byte is 0", keyless, TRUE, 0x00, 0x5D, 0x00},
         {"the request fails as a whole", FailureAsAWhole(), FALSE, 0, 0, 0},
+    };
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    for (const Case& c : cases) {
+        this->LeaveRefusalRecord();  // what must not show through
+        this->Under().AnswerNextPacket(c.answer);
+        EXPECT_EQ(this->Send(), c.result) << c.name;
+        ExpectRecord(t.GetCommandError(), SenseBytes(c.answer), c.key, c.asc, c.ascq, c.name);
+    }
+}
+
+TYPED_TEST_P(TransportContract, StatusAndSenseFormatDecide)
+{
+    using namespace scsi_status;
+    struct Case {
+        const char* name;
+        ContractAnswer answer;
+        BOOL result;
+        uint8_t key, asc, ascq;  // of the record afterwards
+    };
+    const Case cases[] = {
+        {"GOOD", StatusAlone(kGood), TRUE, 0, 0, 0},
+        {"CONDITION MET", StatusAlone(kConditionMet), TRUE, 0, 0, 0},
+        {"CHECK CONDITION without sense data", StatusAlone(kCheckCondition), FALSE, 0, 0, 0},
+        {"BUSY", StatusAlone(kBusy), FALSE, 0, 0, 0},
+        {"RESERVATION CONFLICT", StatusAlone(kReservationConflict), FALSE, 0, 0, 0},
+        {"TASK SET FULL", StatusAlone(kTaskSetFull), FALSE, 0, 0, 0},
+        {"CHECK CONDITION, sense without a key", Refusal(0x00, 0x5D, 0x00), FALSE, 0x00, 0x5D, 0x00},
+        {"BUSY with sense data", Refusal(0x02, 0x04, 0x01, kBusy), FALSE, 0x02, 0x04, 0x01},
+        {"CONDITION MET with a sense key", Refusal(0x02, 0x3A, 0x00, kConditionMet), FALSE, 0x02, 0x3A, 0x00},
+        {"fixed format", Refusal(0x05, 0x24, 0x00), FALSE, 0x05, 0x24, 0x00},
+        {"descriptor format", DescriptorRefusal(0x05, 0x24, 0x00), FALSE, 0x05, 0x24, 0x00},
+        {"descriptor format, unit attention", DescriptorRefusal(0x06, 0x28, 0x00), FALSE, 0x06, 0x28, 0x00},
+        {"descriptor format, GOOD without a key", DescriptorRefusal(0x00, 0x5D, 0x01, kGood), TRUE, 0x00, 0x5D,
+         0x01},
     };
     this->Build({{'E', true, 0}});
     CTransport& t = this->Transport();
@@ -287,7 +342,8 @@ TYPED_TEST_P(TransportContract, EachPacketCarriesTheTimeoutInForce)
 REGISTER_TYPED_TEST_SUITE_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen,
                             SelectionMakesCurrentOpensAndSendsThere, IndexAtOrPastTheCountChangesNothing,
                             DriveThatCannotBeOpenedStaysCurrentAndFailsEveryPacket,
-                            EachPacketRewritesTheRecord, WithoutADeviceListEveryPacketFailsAndTheRecordStays,
+                            EachPacketRewritesTheRecord, StatusAndSenseFormatDecide,
+                            WithoutADeviceListEveryPacketFailsAndTheRecordStays,
                             RescanFollowsTheMachine, EachPacketCarriesTheTimeoutInForce);
 
 }  // namespace transport_contract
