@@ -69,6 +69,10 @@ public:
     // tray loader with Eject and Lock.
     uint8_t removableMediumByte = 0x29;
     bool getConfigurationRefused = false;    // ILLEGAL REQUEST 5/20/00
+    // A drive that ignores GET CONFIGURATION's request type and starting
+    // feature: it answers with every feature from 0000h, so the profile list
+    // (DVD-ROM, CD-ROM) comes first, then Core, then Removable Medium.
+    bool ignoresRequestType = false;
     bool eventStatusRefused = false;         // ILLEGAL REQUEST 5/20/00: lacks GESN
     // The most bytes of its event answer that the drive sends: fewer than 8
     // make a drive that cuts the media event descriptor short.
@@ -122,6 +126,7 @@ private:
     bool AnswerInquiry(SimCommand& command, SimSense& refusal) const;
     bool AnswerModeSense10(SimCommand& command, SimSense& refusal) const;
     bool AnswerGetConfiguration(SimCommand& command, SimSense& refusal) const;
+    bool AnswerAllFeatures(SimCommand& command) const;
     bool AnswerEventStatus(SimCommand& command, SimSense& refusal) const;
     bool AnswerPreventAllow(const SimCommand& command);
     // WRITE BUFFER, every mode: the place of the firmware loader. data is the

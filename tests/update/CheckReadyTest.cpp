@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/DriveScan.h"
 #include "tests/update/UpdateTestSupport.h"
 #include "update/Updater.h"
 
@@ -66,6 +67,32 @@ TEST_F(CheckReady, JudgesEachStateOfTheDrive)
         EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name;
         EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
         EXPECT_EQ(machine.GetNotificationRequests(), 1) << c.name;
+    }
+}
+
+TEST_F(CheckReady, ScannedDriveThatIgnoresTheRequestTypeIsATrayLoader)
+{
+    // Its GET CONFIGURATION answer starts with the profile list, so the scan
+    // finds no loading mechanism; an open tray must still count.
+    const SimMedium states[] = {{false, true}, {true, true}};
+    for (const SimMedium& medium : states) {
+        const char* name = medium.discPresent ? "disc on the open tray" : "tray open";
+        CSimDrive drive;
+        drive.ignoresRequestType = true;
+        drive.SetMedium(medium);
+        CaseMachine one({drive});
+        CSimTransport& machine = one.transport;
+        CEntryList entries;
+        std::vector<CDriveInfo> drives;
+        ASSERT_EQ(ScanDrives(one.command, entries, drives), 1) << name;
+        EXPECT_EQ(drives.at(0).GetLoadingMechanism(), 1) << name;
+
+        CUpdater updater(1);
+        updater.SetDrive(drives[0]);
+        machine.ClearLog();
+        EXPECT_FALSE(updater.CheckReady()) << name;
+        EXPECT_EQ(OpcodesSent(machine), (std::vector<uint8_t>{kTestUnitReady, kEventStatus})) << name;
+        EXPECT_FALSE(machine.Drive(0).IsLocked()) << name << ": the tray is not locked open";
     }
 }
 
