@@ -77,6 +77,10 @@ public:
     // The most bytes of its event answer that the drive sends: fewer than 8
     // make a drive that cuts the media event descriptor short.
     uint32_t eventAnswerLimit = 8;
+    // When not empty: the drive's whole answer to every polled GET EVENT
+    // STATUS NOTIFICATION, whatever it asks for (cut to the allocation
+    // length), in place of its media event.
+    std::vector<uint8_t> eventAnswer;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
     bool descriptorSense = false;            // sense data in descriptor format (0x72), not fixed
     // Time each command takes (a pause before the answer); the transport's

@@ -306,6 +306,11 @@ bool CSimDrive::AnswerEventStatus(SimCommand& command, SimSense& refusal) const
         refusal = sim_sense::kInvalidFieldInCdb;
         return false;
     }
+    if (!eventAnswer.empty()) {
+        command.SendDataIn(eventAnswer.data(), static_cast<uint32_t>(eventAnswer.size()),
+                           command.Field16(kEventAllocationLength));
+        return true;
+    }
     MediaEventAnswer answer = {};
     answer.header.supportedClasses = kMediaClassBit;
     uint32_t size = sizeof(EventHeader);

@@ -180,6 +180,19 @@ TEST_F(EventStatus, DriveCanCutItsAnswerShort)
     EXPECT_EQ(data[8], kSentinel);
 }
 
+TEST_F(EventStatus, DriveCanAnswerWithGivenBytes)
+{
+    Drive().eventAnswer = {0x00, 0x06, 0x01, 0x10, 0x00, 0x02, 0x00, 0x00, 0x99};
+    std::vector<uint8_t> data(16, kSentinel);
+    ASSERT_TRUE(Send({0x4A, 0x01, 0, 0, 0x10, 0, 0, 0, 8, 0}, kDataIn, data.data(), 16));
+    EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 8),
+              std::vector<uint8_t>(Drive().eventAnswer.begin(), Drive().eventAnswer.begin() + 8));
+    EXPECT_EQ(WrittenLength(data), 8u) << "cut to the allocation length";
+    command.m_polled = 0;
+    EXPECT_EQ(Outcome([&] { command.GetEventStatusNotification(data.data(), 8, 0x10); }), kInvalidField)
+        << "still only when polled";
+}
+
 TEST_F(EventStatus, RefusesTheAsynchronousForm)
 {
     command.m_polled = 0;
