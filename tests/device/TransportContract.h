@@ -215,35 +215,7 @@ TYPED_TEST_P(TransportContract, DriveThatCannotBeOpenedStaysCurrentAndFailsEvery
     EXPECT_TRUE(this->Send());
 }
 
-TYPED_TEST_P(TransportContract, EachPacketRewritesTheRecord)
-{
-    struct Case {
-        const char* name;
-        ContractAnswer answer;
-        BOOL result;
-        uint8_t key, asc, ascq;  // of the record afterwards
-    };
-    ContractAnswer keyless = Refusal(0x00, 0x5D, 0x00, scsi_status::kGood);  // sense data without a key
-    const Case cases[] = {
-        {"completed", ContractAnswer(), TRUE, 0, 0, 0},
-        {"NOT READY, medium not present", Refusal(0x02, 0x3A, 0x01), FALSE, 0x02, 0x3A, 0x01},
-        {"ILLEGAL REQUEST with ILI", Refusal(0x25, 0x24, 0x00), FALSE, 0x25, 0x24, 0x00},
-        {"ILI alone, no sense key", Refusal(0x20, 0x00, 0x00), FALSE, 0x20, 0x00, 0x00},
-        {"GOOD with sense data whose key byte is 0", keyless, TRUE, 0x00, 0x5D, 0x00},
-        {"the request fails as a whole", FailureAsAWhole(), FALSE, 0, 0, 0},
-    };
-    this->Build({{'E', true, 0}});
-    CTransport& t = this->Transport();
-    ASSERT_TRUE(t.SelectDevice(0));
-    for (const Case& c : cases) {
-        this->LeaveRefusalRecord();  // what must not show through
-        this->Under().AnswerNextPacket(c.answer);
-        EXPECT_EQ(this->Send(), c.result) << c.name;
-        ExpectRecord(t.GetCommandError(), SenseBytes(c.answer), c.key, c.asc, c.ascq, c.name);
-    }
-}
-
-TYPED_TEST_P(TransportContract, StatusAndSenseFormatDecide)
+TYPED_TEST_P(TransportContract, EachPacketRewritesTheRecordByItsStatusAndSense)
 {
     using namespace scsi_status;
     struct Case {
@@ -255,14 +227,18 @@ TYPED_TEST_P(TransportContract, StatusAndSenseFormatDecide)
     const Case cases[] = {
         {"GOOD", StatusAlone(kGood), TRUE, 0, 0, 0},
         {"CONDITION MET", StatusAlone(kConditionMet), TRUE, 0, 0, 0},
+        {"the request fails as a whole", FailureAsAWhole(), FALSE, 0, 0, 0},
         {"CHECK CONDITION without sense data", StatusAlone(kCheckCondition), FALSE, 0, 0, 0},
         {"BUSY", StatusAlone(kBusy), FALSE, 0, 0, 0},
         {"RESERVATION CONFLICT", StatusAlone(kReservationConflict), FALSE, 0, 0, 0},
         {"TASK SET FULL", StatusAlone(kTaskSetFull), FALSE, 0, 0, 0},
+        {"NOT READY, medium not present", Refusal(0x02, 0x3A, 0x01), FALSE, 0x02, 0x3A, 0x01},
+        {"ILLEGAL REQUEST with ILI", Refusal(0x25, 0x24, 0x00), FALSE, 0x25, 0x24, 0x00},
+        {"ILI alone, no sense key", Refusal(0x20, 0x00, 0x00), FALSE, 0x20, 0x00, 0x00},
+        {"GOOD with sense data whose key byte is 0", Refusal(0x00, 0x5D, 0x00, kGood), TRUE, 0x00, 0x5D, 0x00},
         {"CHECK CONDITION, sense without a key", Refusal(0x00, 0x5D, 0x00), FALSE, 0x00, 0x5D, 0x00},
         {"BUSY with sense data", Refusal(0x02, 0x04, 0x01, kBusy), FALSE, 0x02, 0x04, 0x01},
         {"CONDITION MET with a sense key", Refusal(0x02, 0x3A, 0x00, kConditionMet), FALSE, 0x02, 0x3A, 0x00},
-        {"fixed format", Refusal(0x05, 0x24, 0x00), FALSE, 0x05, 0x24, 0x00},
         {"descriptor format", DescriptorRefusal(0x05, 0x24, 0x00), FALSE, 0x05, 0x24, 0x00},
         {"descriptor format, unit attention", DescriptorRefusal(0x06, 0x28, 0x00), FALSE, 0x06, 0x28, 0x00},
         {"descriptor format, GOOD without a key", DescriptorRefusal(0x00, 0x5D, 0x01, kGood), TRUE, 0x00, 0x5D,
@@ -342,7 +318,7 @@ TYPED_TEST_P(TransportContract, EachPacketCarriesTheTimeoutInForce)
 REGISTER_TYPED_TEST_SUITE_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen,
                             SelectionMakesCurrentOpensAndSendsThere, IndexAtOrPastTheCountChangesNothing,
                             DriveThatCannotBeOpenedStaysCurrentAndFailsEveryPacket,
-                            EachPacketRewritesTheRecord, StatusAndSenseFormatDecide,
+                            EachPacketRewritesTheRecordByItsStatusAndSense,
                             WithoutADeviceListEveryPacketFailsAndTheRecordStays,
                             RescanFollowsTheMachine, EachPacketCarriesTheTimeoutInForce);
 
