@@ -55,21 +55,21 @@ public:
 
 private:
     // A drive with a disc loaded, so that TEST UNIT READY completes.
-    static CSimDrive MakeDrive(const ContractDrive& spec)
+    static CSimDrive MakeDrive(const ContractDrive& wanted)
     {
         CSimDrive drive;
-        drive.name.Format("%c:", spec.letter);
-        drive.canOpen = spec.canOpen;
-        drive.lun = spec.lun;
+        drive.name.Format("%c:", wanted.letter);
+        drive.canOpen = wanted.canOpen;
+        drive.lun = wanted.lun;
         drive.SetMedium({true, false});
         return drive;
     }
 
-    static std::vector<CSimDrive> Drives(const std::vector<ContractDrive>& specs)
+    static std::vector<CSimDrive> Drives(const std::vector<ContractDrive>& wanted)
     {
         std::vector<CSimDrive> drives;
-        for (const ContractDrive& spec : specs)
-            drives.push_back(MakeDrive(spec));
+        for (const ContractDrive& one : wanted)
+            drives.push_back(MakeDrive(one));
         return drives;
     }
 

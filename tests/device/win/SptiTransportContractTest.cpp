@@ -35,13 +35,13 @@ public:
 
     void DetachAllDrives() { m_calls.drives.clear(); }
 
-    void AttachDrive(const ContractDrive& spec)
+    void AttachDrive(const ContractDrive& wanted)
     {
         FakeDrive drive;
         drive.type = DRIVE_CDROM;
-        drive.canOpen = spec.canOpen;
-        drive.lun = spec.lun;
-        m_calls.drives[spec.letter] = drive;
+        drive.canOpen = wanted.canOpen;
+        drive.lun = wanted.lun;
+        m_calls.drives[wanted.letter] = drive;
     }
 
     void AnswerNextPacket(const ContractAnswer& answer)
