@@ -1,6 +1,9 @@
 #include "catalogue/DriveScan.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "device/BigEndian.h"
 
 namespace {
 
@@ -8,6 +11,8 @@ constexpr uint32_t kInquiryLength = 36;
 constexpr uint32_t kConfigurationLength = 16;
 constexpr uint8_t kOnlyStartingFeature = 2;  // RT 2: the descriptor of the starting feature
 constexpr uint32_t kRemovableMediumFeature = 0x0003;
+constexpr size_t kDataLengthBytes = 4;        // the header's data length counts the bytes after it
+constexpr size_t kFeatureCodeByte = 8;        // the first descriptor's feature code, bytes 8 and 9
 constexpr size_t kLoadingMechanismByte = 12;  // 8-byte header, then the descriptor's byte 4
 constexpr int kTrayLoader = 1;
 
@@ -23,6 +28,17 @@ CString MakeDisplayName(CCdCommand& command, const CInquiryInfo& inquiry)
 }
 
 }  // namespace
+
+int ReadLoadingMechanism(const uint8_t* answer, size_t length)
+{
+    if (answer == nullptr || length < kDataLengthBytes)
+        return kTrayLoader;
+    const uint64_t answered = uint64_t(kDataLengthBytes) + GetBigEndian32(answer);
+    const uint64_t valid = std::min<uint64_t>(answered, length);
+    if (valid <= kLoadingMechanismByte || GetBigEndian16(answer + kFeatureCodeByte) != kRemovableMediumFeature)
+        return kTrayLoader;
+    return answer[kLoadingMechanismByte] >> 5;
+}
 
 int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>& drives)
 {
@@ -51,7 +67,7 @@ int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>
         try {
             command.GetConfiguration(reply, kConfigurationLength, kOnlyStartingFeature,
                                      kRemovableMediumFeature);
-            mechanism = reply[kLoadingMechanismByte] >> 5;
+            mechanism = ReadLoadingMechanism(reply, kConfigurationLength);
         } catch (...) {
             // A drive without the feature list is taken for a tray loader.
         }

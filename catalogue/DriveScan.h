@@ -3,11 +3,21 @@
 // and keeps those that the entry list supports.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "catalogue/DriveInfo.h"
 #include "catalogue/EntryList.h"
 #include "device/CdCommand.h"
+
+// The loading mechanism type in a GET CONFIGURATION answer of length bytes:
+// bits 7-5 of byte 12 when the answer's first descriptor is Removable
+// Medium (feature 0003h in bytes 8 and 9) and the answer holds byte 12, by
+// its header's data length and by length alike; otherwise 1 (tray), as for a
+// drive that reports nothing. A drive that ignores the request type answers
+// with its profile list first, whose byte 12 is part of a profile number.
+int ReadLoadingMechanism(const uint8_t* answer, size_t length);
 
 // Empties drives, rescans the command device's list and appends a record for
 // every supported drive, in list order. A drive that cannot be selected or

@@ -85,6 +85,25 @@ bool ZvpDataChecksum(const uint8_t* data, size_t size, uint32_t dataOffset, uint
     return true;
 }
 
+ZvpFault CheckZvpGeometry(const ZvpGeometry& g)
+{
+    if (g.headerLength > kZvpLargestHeaderLength)
+        return ZvpFault::kHeaderTooLong;
+    if (g.headerLength < kZvpSmallestHeaderLength)
+        return ZvpFault::kHeaderTooShort;
+    if (g.dataSize == 0)
+        return ZvpFault::kZeroDataSize;
+    if (g.blockSize == 0)
+        return ZvpFault::kZeroBlockSize;
+    if (g.blockSize > kZvpLargestBlockSize)
+        return ZvpFault::kBlockSizeTooLarge;
+    if (g.dataSize > kZvpLargestDataSize)
+        return ZvpFault::kDataSizeTooLarge;
+    if (g.BlockCount() == 0)
+        return ZvpFault::kNoWholeBlock;
+    return ZvpFault::kNone;
+}
+
 ZvpFileCheck CheckZvpFile(const uint8_t* data, size_t size)
 {
     ZvpFileCheck check;
@@ -97,22 +116,15 @@ ZvpFileCheck CheckZvpFile(const uint8_t* data, size_t size)
     const uint64_t dataEnd = uint64_t(h.DataOffset()) + h.dataSize;
     check.checksumComputed = ZvpDataChecksum(data, size, h.DataOffset(), h.dataSize, check.computedChecksum);
 
-    if (h.headerLength > kZvpLargestHeaderLength)
-        check.fault = ZvpFault::kHeaderTooLong;
-    else if (h.dataSize == 0)
-        check.fault = ZvpFault::kZeroDataSize;
-    else if (h.blockSize == 0)
-        check.fault = ZvpFault::kZeroBlockSize;
-    else if (h.dataSize > kZvpLargestDataSize)
-        check.fault = ZvpFault::kDataSizeTooLarge;
-    else if (dataEnd > size)
+    check.fault = CheckZvpGeometry(h);
+    if (check.fault != ZvpFault::kNone)
+        return check;
+    if (dataEnd > size)
         check.fault = ZvpFault::kDataPastEnd;
     else if (!check.checksumComputed)
         check.fault = ZvpFault::kNoByteAfterData;  // the data fits, so only its odd byte's partner is missing
     else if (check.computedChecksum != h.checksum)
         check.fault = ZvpFault::kChecksumMismatch;
-    else
-        check.fault = ZvpFault::kNone;
     return check;
 }
 
@@ -122,6 +134,7 @@ CString DescribeZvpFault(const ZvpFileCheck& check)
     const ZvpHeader& h = check.header;
     const unsigned long fileSize = static_cast<unsigned long>(check.fileSize);
     const unsigned long dataSize = h.dataSize;
+    const unsigned long blockSize = h.blockSize;
     const unsigned long dataOffset = h.DataOffset();
     CString text;
     switch (check.fault) {
@@ -135,11 +148,24 @@ CString DescribeZvpFault(const ZvpFileCheck& check)
         text.Format("header length %u makes a header block of %lu bytes, more than 65535",
                     unsigned(h.headerLength), dataOffset);
         break;
+    case ZvpFault::kHeaderTooShort:
+        text.Format("header length %u makes a header block of %lu bytes, fewer than the %lu of a ZVP header: "
+                    "the data would overlap it",
+                    unsigned(h.headerLength), dataOffset, static_cast<unsigned long>(kZvpHeadLength));
+        break;
     case ZvpFault::kZeroDataSize:
         text = "header claims 0 data bytes: there is nothing to download";
         break;
     case ZvpFault::kZeroBlockSize:
         text = "header claims a block size of 0: the download would send no block";
+        break;
+    case ZvpFault::kBlockSizeTooLarge:
+        text.Format("header claims a block size of %lu, more than the %lu bytes one WRITE BUFFER command can carry",
+                    blockSize, static_cast<unsigned long>(kZvpLargestBlockSize));
+        break;
+    case ZvpFault::kNoWholeBlock:
+        text.Format("header claims %lu data bytes, fewer than one block of %lu: the download would send no block",
+                    dataSize, blockSize);
         break;
     case ZvpFault::kDataSizeTooLarge:
         text.Format("header claims %lu data bytes, more than the largest of %lu", dataSize,
@@ -182,18 +208,34 @@ bool StoreText(uint8_t* field, size_t length, const CString& text, const char* n
 bool BuildZvpFile(const ZvpFileFields& fields, const uint8_t* data, size_t size,
                   std::vector<uint8_t>& file, CString& problem)
 {
-    if (fields.blockSize == 0 || fields.blockSize > kZvpLargestDataSize) {
+    // The file's shape is judged by the updater's own check before anything
+    // is built; a size beyond the header's 32 bits is too large either way.
+    const size_t held = data != nullptr ? size : 0;
+    ZvpFileCheck planned;
+    planned.header.headerLength = kZvpStandardHeaderLength;
+    planned.header.dataSize = held > kZvpLargestDataSize ? kZvpLargestDataSize + 1 : static_cast<uint32_t>(held);
+    planned.header.blockSize = fields.blockSize;
+    planned.fault = CheckZvpGeometry(planned.header);
+    switch (planned.fault) {
+    case ZvpFault::kNone:
+        break;
+    case ZvpFault::kZeroDataSize:
+    case ZvpFault::kDataSizeTooLarge:
+        problem.Format("the data must hold 1 to %lu bytes; it holds %lu",
+                       static_cast<unsigned long>(kZvpLargestDataSize), static_cast<unsigned long>(held));
+        return false;
+    case ZvpFault::kZeroBlockSize:
+    case ZvpFault::kBlockSizeTooLarge:
         problem.Format("the block size must be 1 to %lu; it is %lu",
-                       static_cast<unsigned long>(kZvpLargestDataSize),
+                       static_cast<unsigned long>(kZvpLargestBlockSize),
                        static_cast<unsigned long>(fields.blockSize));
         return false;
-    }
-    if (data == nullptr || size == 0 || size > kZvpLargestDataSize) {
-        problem.Format("the data must hold 1 to %lu bytes; it holds %lu",
-                       static_cast<unsigned long>(kZvpLargestDataSize), static_cast<unsigned long>(size));
+    default:
+        problem.Format("the updater would refuse the file: %s", DescribeZvpFault(planned).GetString());
         return false;
     }
-    const uint32_t dataSize = static_cast<uint32_t>(size);
+
+    const uint32_t dataSize = planned.header.dataSize;
     std::vector<uint8_t> built(kZvpHeadLength + size + (size & 1), 0);
     uint8_t* head = built.data();
     if (!StoreText(head + kZvpVendorOffset, kZvpVendorLength, fields.vendor, "vendor", problem) ||

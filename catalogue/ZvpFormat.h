@@ -57,6 +57,12 @@ constexpr uint16_t kZvpStandardHeaderLength = kZvpHeadLength - sizeof(ZvpHead::h
 constexpr uint32_t kZvpLargestDataSize = 0x7FFFFFFF;
 // The header block (W + 2 bytes) is downloaded with a 16-bit length.
 constexpr uint16_t kZvpLargestHeaderLength = 0xFFFF - 2;
+// The header block holds at least the head, so that the data never overlaps
+// it: the files built here have the smallest header length there is.
+constexpr uint16_t kZvpSmallestHeaderLength = kZvpStandardHeaderLength;
+// Each block goes out in one WRITE BUFFER command, whose parameter list
+// length has 24 bits.
+constexpr uint32_t kZvpLargestBlockSize = 0xFFFFFF;
 
 static_assert(sizeof(ZvpHead) == 128, "the head of a ZVP file is 128 bytes");
 static_assert(alignof(ZvpHead) == 1, "byte fields only, no padding");
@@ -89,21 +95,32 @@ CString ZvpFieldText(const uint8_t* data, size_t size, size_t offset, size_t len
 // The revision text: the six stored bytes plus the bias, up to the first zero.
 CString ZvpRevisionText(const uint8_t* data, size_t size);
 
-// The header fields this system reads.
-struct ZvpHeader {
+// The shape of a file's download, from the header's three numbers: where
+// the data starts, which whole blocks go out and what stays behind. The one
+// place that computes them, for the usability check, the images, the
+// download and the simulated drive's loader.
+struct ZvpGeometry {
     uint16_t headerLength = 0;  // W; the data starts at offset W + 2
     uint32_t dataSize = 0;      // D
     uint32_t blockSize = 0;     // B
-    CString vendor;
-    CString product;
-    CString revision;           // bias removed
-    uint16_t checksum = 0;      // as stored
 
+    // W + 2: where the data starts, and the length of the header block
+    // (bytes 0 to W + 1) that is downloaded first.
     uint32_t DataOffset() const { return uint32_t(headerLength) + 2; }
     // Blocks a download sends, and the data bytes after the last whole block
     // that it leaves out; 0 and D for a block size of 0.
     uint32_t BlockCount() const { return blockSize != 0 ? dataSize / blockSize : 0; }
     uint32_t BytesLeftOut() const { return dataSize - BlockCount() * blockSize; }
+    // Where block index starts in the file: W + 2 + index * B, without overflow.
+    uint64_t BlockOffset(uint32_t index) const { return uint64_t(DataOffset()) + uint64_t(index) * blockSize; }
+};
+
+// The header fields this system reads.
+struct ZvpHeader : ZvpGeometry {
+    CString vendor;
+    CString product;
+    CString revision;           // bias removed
+    uint16_t checksum = 0;      // as stored
 };
 
 // Reads the header from the first bytes of a file. False, with header left
@@ -121,9 +138,12 @@ enum class ZvpFault {
     kNone,
     kShortFile,          // fewer than kZvpHeadLength bytes
     kHeaderTooLong,      // W + 2 does not fit the 16-bit header block length
+    kHeaderTooShort,     // W + 2 below kZvpHeadLength: the data would overlap the head
     kZeroDataSize,
     kZeroBlockSize,
+    kBlockSizeTooLarge,  // B above kZvpLargestBlockSize
     kDataSizeTooLarge,   // D of 2^31 or more
+    kNoWholeBlock,       // D below B: the download would send no block
     kDataPastEnd,        // W + 2 + D beyond the end of the file
     kNoByteAfterData,    // odd D, and the file ends with the data
     kChecksumMismatch,
@@ -139,9 +159,16 @@ struct ZvpFileCheck {
     bool IsUsable() const { return fault == ZvpFault::kNone; }
 };
 
+// The faults that the header's numbers show by themselves, the first of
+// them in the order above (kHeaderTooLong to kNoWholeBlock), or kNone: a
+// download of this shape would send the header block and at least one whole
+// block, each in one WRITE BUFFER command.
+ZvpFault CheckZvpGeometry(const ZvpGeometry& geometry);
+
 // Judges a whole file held in memory as a full image that can be downloaded:
-// every block the download sends, and every byte the checksum covers, lies in
-// it, and the checksum matches. Reads nothing outside the buffer.
+// its geometry passes, every block the download sends, and every byte the
+// checksum covers, lies in it, and the checksum matches. Reads nothing
+// outside the buffer.
 ZvpFileCheck CheckZvpFile(const uint8_t* data, size_t size);
 
 // One line saying why the file is not usable, with the numbers; empty for a
@@ -153,14 +180,15 @@ struct ZvpFileFields {
     CString vendor;    // 1 to 8 bytes
     CString product;   // 1 to 16 bytes
     CString revision;  // 1 to 6 bytes
-    uint32_t blockSize = 0;  // 1 to 2^31 - 1
+    uint32_t blockSize = 0;  // 1 to kZvpLargestBlockSize, and no more than the data
 };
 
 // Builds a whole file around data: header length 126 (the data at offset
 // 128), the texts zero-filled after their end (the revision's end stored
 // biased), the checksum computed, every other field zero, and for an odd data
-// size one zero byte after the data. The data holds 1 to 2^31 - 1 bytes.
-// Returns false with the reason in problem, and file untouched, when a field
-// or the data is out of range.
+// size one zero byte after the data. The data holds 1 to 2^31 - 1 bytes, at
+// least one block. Returns false with the reason in problem, and file
+// untouched, when a field or the data is out of range: it builds no file
+// that CheckZvpFile would refuse.
 bool BuildZvpFile(const ZvpFileFields& fields, const uint8_t* data, size_t size,
                   std::vector<uint8_t>& file, CString& problem);

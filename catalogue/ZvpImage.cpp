@@ -6,8 +6,22 @@
 
 CZvpHeaderImage::CZvpHeaderImage(const CString& fileName)
 {
-    if (CZvpHeaderImage::Load(fileName))
-        CZvpHeaderImage::ParseHeader();
+    CZvpHeaderImage::Load(fileName);
+}
+
+void CZvpHeaderImage::ResetImage()
+{
+    m_strFileName.Empty();
+    m_strVendor.Empty();
+    m_strProduct.Empty();
+    m_strRevision.Empty();
+    m_bHeaderRead = FALSE;
+    m_pBuffer.reset();
+    m_dwBufferSize = 0;
+    m_wHeaderLength = 0;
+    m_dwDataSize = 0;
+    m_dwBlockSize = 0;
+    m_wChecksum = 0;
 }
 
 BOOL CZvpHeaderImage::ReadImageFile(const CString& fileName, bool wholeFile)
@@ -31,10 +45,12 @@ BOOL CZvpHeaderImage::ReadImageFile(const CString& fileName, bool wholeFile)
 
 BOOL CZvpHeaderImage::Load(const CString& fileName)
 {
+    ResetImage();
     if (!ReadImageFile(fileName, false))
         return FALSE;
     m_strFileName = fileName;
     m_bHeaderRead = TRUE;
+    CZvpHeaderImage::ParseHeader();
     return TRUE;
 }
 
@@ -52,23 +68,35 @@ void CZvpHeaderImage::ParseHeader()
     m_wChecksum = header.checksum;
 }
 
+ZvpGeometry CZvpHeaderImage::GetGeometry() const
+{
+    ZvpGeometry geometry;
+    geometry.headerLength = m_wHeaderLength;
+    geometry.dataSize = GetDataSize();
+    geometry.blockSize = GetBlockSize();
+    return geometry;
+}
+
 CZvpImage::CZvpImage(const CString& fileName)
 {
-    if (!CZvpImage::Load(fileName))
-        return;
-    CZvpHeaderImage::ParseHeader();
-    m_pHeaderBlock = m_pBuffer.get();
-    const uint32_t dataOffset = uint32_t(m_wHeaderLength) + 2;
-    if (dataOffset <= m_dwBufferSize)
-        m_pData = m_pBuffer.get() + dataOffset;
+    CZvpImage::Load(fileName);
 }
 
 BOOL CZvpImage::Load(const CString& fileName)
 {
+    m_pHeaderBlock = nullptr;
+    m_pData = nullptr;
+    m_bLoaded = FALSE;
+    ResetImage();
     if (!ReadImageFile(fileName, true))
         return FALSE;
     m_strFileName = fileName;
     m_bLoaded = TRUE;
+    CZvpHeaderImage::ParseHeader();
+    m_pHeaderBlock = m_pBuffer.get();
+    const uint32_t dataOffset = GetGeometry().DataOffset();
+    if (dataOffset <= m_dwBufferSize)
+        m_pData = m_pBuffer.get() + dataOffset;
     return TRUE;
 }
 
@@ -88,8 +116,9 @@ uint8_t* CZvpImage::GetBlockData(int index)
 {
     if (m_pData == nullptr || index < 0)
         return nullptr;
-    const uint64_t start = uint64_t(m_wHeaderLength) + 2 + uint64_t(index) * m_dwBlockSize;
-    if (start + m_dwBlockSize > m_dwBufferSize)
+    const ZvpGeometry geometry = GetGeometry();
+    const uint64_t start = geometry.BlockOffset(static_cast<uint32_t>(index));
+    if (start + geometry.blockSize > m_dwBufferSize)
         return nullptr;
-    return m_pData + static_cast<size_t>(uint64_t(index) * m_dwBlockSize);
+    return m_pHeaderBlock + static_cast<size_t>(start);
 }

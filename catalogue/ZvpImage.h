@@ -17,9 +17,11 @@ public:
     // IsLoaded tells whether it worked; if not, texts and fields stay empty.
     explicit CZvpHeaderImage(const CString& fileName);
 
-    // Reads the first 128 bytes. Fails for a file that cannot be opened for
-    // reading (missing, or held open for writing by another handle), that is
-    // shorter than 128 bytes, or whose read comes up short.
+    // Reads the first 128 bytes and parses them. Fails for a file that cannot
+    // be opened for reading (missing, or held open for writing by another
+    // handle), that is shorter than 128 bytes, or whose read comes up short.
+    // Whatever an earlier Load read is released first, so a failed Load
+    // leaves the image unread.
     BOOL Load(const CString& fileName) override;
     // A head is never checksum-tested: always TRUE.
     BOOL Verify() const override { return TRUE; }
@@ -27,13 +29,19 @@ public:
     uint32_t GetBlockSize() const override { return m_dwBlockSize; }
     void ParseHeader() override;
 
+    // The download's shape from W, D and B (D and B as the virtual
+    // operations give them).
+    ZvpGeometry GetGeometry() const;
     // W + 2, kept to 16 bits: the length word and the header it measures.
-    uint16_t GetHeaderBlockLength() const { return static_cast<uint16_t>(m_wHeaderLength + 2); }
+    uint16_t GetHeaderBlockLength() const { return static_cast<uint16_t>(GetGeometry().DataOffset()); }
     uint16_t GetChecksum() const { return m_wChecksum; }  // as stored
 
 protected:
     // The empty state without a read, for CZvpImage, which reads differently.
     CZvpHeaderImage() = default;
+
+    // Back to the empty state: no buffer, no texts, no fields, not read.
+    void ResetImage();
 
     // The read shared by both variants: open, size, allocate, one read from
     // the start, close. The head (kZvpHeadLength bytes) or, with wholeFile,
@@ -53,8 +61,10 @@ public:
     // the header block and data pointers.
     explicit CZvpImage(const CString& fileName);
 
-    // Reads the whole file; fails as the head's Load does, and also for a
-    // file of 4 GiB or more or one too large to allocate.
+    // Reads the whole file, parses its header and sets the header block and
+    // data pointers; fails as the head's Load does, and also for a file of
+    // 4 GiB or more or one too large to allocate. As there, an earlier read
+    // is released first, and no pointer into it survives.
     BOOL Load(const CString& fileName) override;
     // TRUE when the image was read and can be downloaded as its header says:
     // see Check.

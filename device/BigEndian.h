@@ -31,3 +31,8 @@ inline uint32_t GetBigEndian24(const uint8_t* field)
 {
     return uint32_t(field[0]) << 16 | GetBigEndian16(field + 1);
 }
+
+inline uint32_t GetBigEndian32(const uint8_t* field)
+{
+    return GetBigEndian16(field) << 16 | GetBigEndian16(field + 2);
+}

@@ -1,6 +1,6 @@
-// The record of a refused drive command: the drive's fixed-format sense data
-// and the three values that callers judge it by. Plain bytes, copied
-// memberwise, thrown and caught by value.
+// The record of a refused drive command: the first sense bytes the drive
+// returned and the three values that callers judge it by. Plain bytes,
+// copied memberwise, thrown and caught by value.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +16,18 @@ public:
     // All zero: the record of a request that failed without sense data.
     CCdCommandError() = default;
 
-    // Copies sense bytes 0 to 13 (sense must hold at least 14 bytes) and takes
-    // the key byte (2, flags included), ASC (12) and ASCQ (13) from them.
-    void SetSenseData(const uint8_t* sense);
+    // Reads the length sense bytes at sense (none for a length of 0), in
+    // either format of SPC, and never past length: the first 14 bytes go to
+    // m_senseData (zero beyond length), and the three values come from where
+    // the format keeps them. Descriptor format (response code 72h or 73h):
+    // the key in bits 3-0 of byte 1, ASC byte 2, ASCQ byte 3. Fixed format
+    // (any other response code): byte 2 whole as the key, flags included,
+    // ASC byte 12, ASCQ byte 13. A value whose byte lies past length is 0.
+    void SetSenseData(const uint8_t* sense, size_t length);
+    // The same for 14 sense bytes (sense must hold at least that many).
+    void SetSenseData(const uint8_t* sense) { SetSenseData(sense, kSenseLength); }
 
-    uint8_t m_senseKey = 0;  // sense byte 2 whole: key in bits 3-0, FILEMARK/EOM/ILI above
+    uint8_t m_senseKey = 0;  // fixed format: byte 2 whole, key in bits 3-0, FILEMARK/EOM/ILI above
     uint8_t m_asc = 0;
     uint8_t m_ascq = 0;
     uint8_t m_senseData[kSenseLength] = {};

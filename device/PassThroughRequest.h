@@ -20,7 +20,7 @@ struct PassThroughRequest {
 
     // SCSI_PASS_THROUGH_DIRECT, field for field.
     uint16_t Length;
-    uint8_t ScsiStatus;  // set by the driver, not examined
+    uint8_t ScsiStatus;  // set by the driver: the status the command ended with
     uint8_t PathId;
     uint8_t TargetId;
     uint8_t Lun;
@@ -39,6 +39,8 @@ struct PassThroughRequest {
 };
 
 static_assert(sizeof(PassThroughRequest) == 80, "the request is 80 bytes");
+static_assert(PassThroughRequest::kSenseInfoLength <= PassThroughRequest::kSenseBufferBytes,
+              "the driver's sense bytes fit the sense buffer");
 static_assert(offsetof(PassThroughRequest, Length) == 0 &&
                   offsetof(PassThroughRequest, ScsiStatus) == 2 &&
                   offsetof(PassThroughRequest, PathId) == 3 &&

@@ -27,9 +27,10 @@ public:
     // index is not below the count; FALSE when the device cannot be opened.
     virtual BOOL SelectDevice(uint32_t index) = 0;
     // Sends the packet with its data to the current device and waits for the
-    // end of the command. TRUE only when it completed without sense data;
-    // after FALSE, GetCommandError describes the failure. The data moves
-    // directly to or from buffer, which must stay valid until it returns.
+    // end of the command. TRUE only when it completed with status GOOD or
+    // CONDITION MET and without a sense key (JudgeCommandOutcome); after
+    // FALSE, GetCommandError describes the failure. The data moves directly
+    // to or from buffer, which must stay valid until it returns.
     virtual BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength,
                                void* buffer, uint32_t length) = 0;
     // Time-out in seconds for every following packet.

@@ -1,7 +1,8 @@
 // Fuzzes the reading of ZVP files: header parsing, the usability check with
-// its checksum, the two images built on a file of those bytes, and the
-// entries' judgement of the header texts. Every invariant that a download or
-// the main dialog relies on is checked; a broken one aborts.
+// its checksum, the two images built on a file of those bytes, the entries'
+// judgement of the header texts, and, for every image the updater accepts,
+// the download itself against a simulated drive. Every invariant that a
+// download or the main dialog relies on is checked; a broken one aborts.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@
 #include "catalogue/MatchPattern.h"
 #include "catalogue/ZvpFormat.h"
 #include "catalogue/ZvpImage.h"
+#include "device/BigEndian.h"
+#include "device/CdCommand.h"
+#include "device/OperationCodes.h"
+#include "sim/SimTransport.h"
+#include "update/Updater.h"
 
 namespace {
 
@@ -94,7 +100,7 @@ void CheckMemoryLayer(const uint8_t* data, size_t size, ZvpHeader& header, ZvpFi
     fields.vendor = header.vendor;
     fields.product = header.product;
     fields.revision = header.revision;
-    fields.blockSize = header.blockSize <= kZvpLargestDataSize ? header.blockSize : 1;
+    fields.blockSize = header.blockSize;
     std::vector<uint8_t> rebuilt;
     CString problem;
     REQUIRE(BuildZvpFile(fields, data + header.DataOffset(), header.dataSize, rebuilt, problem));
@@ -106,6 +112,64 @@ void CheckMemoryLayer(const uint8_t* data, size_t size, ZvpHeader& header, ZvpFi
     // The sum differs only by the odd byte's partner, which the make code sets to zero.
     if ((header.dataSize & 1) == 0)
         REQUIRE(again.header.checksum == header.checksum);
+}
+
+// The download of an accepted image, against a drive whose identity fits the
+// header, so that it takes every command: mode 4 with the whole header block
+// of at least 128 bytes, mode 6 once per whole block (at least one), mode 7;
+// every packet's parameter list length is its transfer length, every buffer
+// lies in the image, and the drive receives exactly the image's bytes.
+void CheckDownload(const char* path, const uint8_t* data, size_t size, const ZvpHeader& header)
+{
+    CSimDrive drive;
+    drive.standardIdentity = {header.vendor.GetString(), header.product.GetString(), "D.AB"};
+    drive.vendorIdentity = drive.standardIdentity;
+    CSimTransport transport({drive});
+    CCdCommand command(&transport);
+    CCdCommand* const previous = g_pCommand;
+    g_pCommand = &command;
+    {
+        CDriveInfo record;
+        record.SetDeviceIndex(0);
+        record.SetLoadingMechanism(1);
+        CUpdater updater(CUpdater::kWriteBuffer);
+        REQUIRE(updater.SetDrive(record));
+        CZvpImage* image = new CZvpImage(path);
+        updater.SetImage(image);
+        updater.SetDownloadFlag6(1);
+        bool completed = false;
+        try {
+            completed = updater.Update() != FALSE;
+        } catch (const CCdCommandError&) {
+        }
+        REQUIRE(completed);
+
+        const uint8_t* begin = image->GetHeaderBlock();
+        const std::vector<SimPacket>& log = transport.Log();
+        const uint32_t blocks = header.BlockCount();
+        REQUIRE(blocks >= 1 && log.size() == size_t(blocks) + 2);
+        for (size_t i = 0; i < log.size(); ++i) {
+            const SimPacket& p = log[i];
+            const uint8_t mode = i == 0 ? write_buffer_mode::kDownloadMicrocode
+                                 : i + 1 < log.size() ? write_buffer_mode::kDownloadWithOffsets
+                                                      : write_buffer_mode::kDownloadWithOffsetsAndSave;
+            REQUIRE(p.Opcode() == scsi_op::kWriteBuffer && p.packet[1] == mode && p.packet[9] == 0x40);
+            REQUIRE(GetBigEndian24(&p.packet[6]) == p.length);
+            const uint8_t* buffer = static_cast<const uint8_t*>(p.buffer);
+            REQUIRE(p.length == 0 || (buffer >= begin && p.length <= size_t(begin + size - buffer)));
+        }
+        REQUIRE(log.front().length >= kZvpHeadLength && log.front().length == header.DataOffset());
+        REQUIRE(log.back().length == 0 && log.back().buffer == nullptr);
+
+        const CSimFirmwareLoader& loader = transport.Drive(0).Loader();
+        REQUIRE(loader.GetFirmwareTaken() == 1);
+        REQUIRE(loader.GetReceivedHeader().size() == header.DataOffset() &&
+                std::memcmp(loader.GetReceivedHeader().data(), data, header.DataOffset()) == 0);
+        const size_t sent = size_t(blocks) * header.blockSize;
+        REQUIRE(loader.GetReceivedData().size() == sent &&
+                std::memcmp(loader.GetReceivedData().data(), data + header.DataOffset(), sent) == 0);
+    }
+    g_pCommand = previous;
 }
 
 void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, const ZvpFileCheck& check)
@@ -131,7 +195,7 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
         const uint8_t* end = begin + size;
         REQUIRE(full.GetHeaderBlockLength() == header.DataOffset());
         REQUIRE(std::memcmp(begin, data, full.GetHeaderBlockLength()) == 0);
-        const int blocks = static_cast<int>(full.GetDataSize() / full.GetBlockSize());
+        const int blocks = static_cast<int>(full.GetGeometry().BlockCount());
         for (int i = 0; i < blocks; ++i) {
             const uint8_t* block = full.GetBlockData(i);
             REQUIRE(block != nullptr && block >= begin + full.GetHeaderBlockLength());
@@ -141,6 +205,8 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
         }
     }
     REQUIRE(full.GetBlockData(-1) == nullptr);
+    if (full.Verify())
+        CheckDownload(path, data, size, header);
 
     // The entries judge the header texts; the list judges them by its current entry.
     CEntryList list;

@@ -15,10 +15,12 @@ struct SimIdentity {
 };
 
 // Sense bytes of a refused command, with the fixed-format layout's key, ASC
-// and ASCQ; Bytes() gives all 18 bytes of the fixed format.
+// and ASCQ; Bytes() gives all 18 bytes of the fixed format, DescriptorBytes()
+// the 8 bytes of the descriptor format without descriptors.
 struct SimSense {
     uint8_t key = 0;  // sense byte 2 whole, flag bits included
     uint8_t asc = 0;
     uint8_t ascq = 0;
     std::vector<uint8_t> Bytes() const;
+    std::vector<uint8_t> DescriptorBytes() const;  // the key without its flag bits
 };

@@ -18,6 +18,10 @@ constexpr size_t kAscOffset = 12;
 constexpr size_t kAscqOffset = 13;
 static_assert(kAscqOffset < kFixedSenseLength, "ASC and ASCQ lie inside the fixed format");
 
+// Descriptor-format sense data (SPC): response code 0x72, the key alone in byte 1.
+constexpr uint8_t kDescriptorSenseCurrent = 0x72;
+constexpr uint8_t kDescriptorKeyMask = 0x0F;
+
 constexpr uint8_t kMediumChanged = 0x28;  // NOT READY TO READY CHANGE, MEDIUM MAY HAVE CHANGED
 
 // MMC lets these report status without first reporting a unit attention, so
@@ -39,6 +43,12 @@ std::vector<uint8_t> SimSense::Bytes() const
     bytes[kAscOffset] = asc;
     bytes[kAscqOffset] = ascq;
     return bytes;
+}
+
+std::vector<uint8_t> SimSense::DescriptorBytes() const
+{
+    // Response code, key, ASC, ASCQ, three reserved bytes, additional length 0.
+    return {kDescriptorSenseCurrent, static_cast<uint8_t>(key & kDescriptorKeyMask), asc, ascq, 0, 0, 0, 0};
 }
 
 CSimDrive::CSimDrive()
@@ -96,22 +106,38 @@ const SimFault* CSimDrive::FindFault(uint8_t opcode, int occurrence) const
     return nullptr;
 }
 
-bool CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
-                        uint32_t length, uint32_t& transferred, std::vector<uint8_t>& sense)
+std::vector<uint8_t> CSimDrive::SenseBytes(const SimSense& sense) const
+{
+    return descriptorSense ? sense.DescriptorBytes() : sense.Bytes();
+}
+
+SimOutcome CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                              uint32_t length)
 {
     SimCommand command(direction, packet, packetLength, buffer, length);
-    transferred = 0;
-    sense.clear();
+    SimOutcome outcome;
     const int occurrence = ++m_commandCounts[command.Opcode()];
     if (commandMicroseconds > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(commandMicroseconds));
 
     if (const SimFault* fault = FindFault(command.Opcode(), occurrence)) {
-        if (fault->kind == SimFaultKind::Sense)
-            sense = fault->sense.Bytes();
-        else if (fault->kind == SimFaultKind::IliOnly)
-            sense = sim_sense::kIliOnly.Bytes();
-        return false;  // SimFaultKind::NoSense leaves sense empty
+        switch (fault->kind) {
+        case SimFaultKind::Sense:
+            outcome.status = fault->status;
+            outcome.sense = SenseBytes(fault->sense);
+            break;
+        case SimFaultKind::IliOnly:
+            outcome.status = scsi_status::kCheckCondition;
+            outcome.sense = SenseBytes(sim_sense::kIliOnly);
+            break;
+        case SimFaultKind::Status:
+            outcome.status = fault->status;
+            break;
+        case SimFaultKind::NoSense:
+            outcome.delivered = false;
+            break;
+        }
+        return outcome;
     }
 
     SimSense refusal;
@@ -122,10 +148,12 @@ bool CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int packetLeng
     } else {
         completed = Answer(command, refusal);
     }
-    transferred = command.transferred;
-    if (!completed)
-        sense = refusal.Bytes();
-    return completed;
+    outcome.transferred = command.transferred;
+    if (!completed) {
+        outcome.status = scsi_status::kCheckCondition;
+        outcome.sense = SenseBytes(refusal);
+    }
+    return outcome;
 }
 
 bool CSimDrive::Answer(SimCommand& command, SimSense& refusal)

@@ -1,8 +1,9 @@
 // One simulated ATAPI optical drive: what it reports and how it answers the
 // commands that the program sends, with faults that a test can inject.
 //
-// The drive answers the way real MMC drives do: fixed-format sense data
-// (response code 0x70, additional length 10) for every refused command,
+// The drive answers the way real MMC drives do: CHECK CONDITION with
+// fixed-format sense data (response code 0x70, additional length 10) for
+// every refused command (descriptor format, 0x72, when asked to),
 // blank-padded INQUIRY fields, NOT READY 3A/01 or 3A/02 without a disc, and
 // a pending unit attention that the next command other than INQUIRY,
 // GET CONFIGURATION and GET EVENT STATUS NOTIFICATION reports once.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/CommandOutcome.h"
 #include "framework/CString.h"
 #include "sim/SimAnswerTypes.h"
 #include "sim/SimFirmwareLoader.h"
@@ -20,9 +22,10 @@ struct SimCommand;
 
 // How an injected fault ends a command.
 enum class SimFaultKind {
-    Sense,    // the drive returns the given sense data
-    IliOnly,  // sense data whose byte 2 holds only the ILI flag (0x20): no key
+    Sense,    // the drive returns the fault's status with the given sense data
+    IliOnly,  // CHECK CONDITION, sense data whose byte 2 holds only the ILI flag (0x20): no key
     NoSense,  // the request fails as a whole; no sense data comes back
+    Status,   // the command ends with the fault's status and no sense data
 };
 
 // A command, chosen by operation code and by occurrence, that ends with a fault.
@@ -31,6 +34,15 @@ struct SimFault {
     int occurrence = 1;  // the n-th command with this opcode sent to this drive, from 1
     SimFaultKind kind = SimFaultKind::Sense;
     SimSense sense;      // for SimFaultKind::Sense
+    uint8_t status = scsi_status::kCheckCondition;  // for Sense and Status
+};
+
+// How a command ended on the drive.
+struct SimOutcome {
+    bool delivered = true;       // false: the request failed as a whole, nothing came back
+    uint8_t status = scsi_status::kGood;
+    std::vector<uint8_t> sense;  // sense data returned with the status; empty when none
+    uint32_t transferred = 0;    // data-in bytes written to the caller's buffer
 };
 
 // What the drive reports about its medium.
@@ -57,11 +69,20 @@ public:
     // tray loader with Eject and Lock.
     uint8_t removableMediumByte = 0x29;
     bool getConfigurationRefused = false;    // ILLEGAL REQUEST 5/20/00
+    // A drive that ignores GET CONFIGURATION's request type and starting
+    // feature: it answers with every feature from 0000h, so the profile list
+    // (DVD-ROM, CD-ROM) comes first, then Core, then Removable Medium.
+    bool ignoresRequestType = false;
     bool eventStatusRefused = false;         // ILLEGAL REQUEST 5/20/00: lacks GESN
     // The most bytes of its event answer that the drive sends: fewer than 8
     // make a drive that cuts the media event descriptor short.
     uint32_t eventAnswerLimit = 8;
+    // When not empty: the drive's whole answer to every polled GET EVENT
+    // STATUS NOTIFICATION, whatever it asks for (cut to the allocation
+    // length), in place of its media event.
+    std::vector<uint8_t> eventAnswer;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
+    bool descriptorSense = false;            // sense data in descriptor format (0x72), not fixed
     // Time each command takes (a pause before the answer); the transport's
     // time-out is not enforced against it.
     int commandMicroseconds = 0;
@@ -95,11 +116,11 @@ public:
 
     // Carries out one command on this drive. Data-in answers are written to
     // buffer, at most length bytes (and at most the packet's allocation
-    // length); the bytes actually sent are returned in transferred. Returns
-    // false with sense filled (18 bytes, or empty for a request that failed as
-    // a whole) when the command is refused.
-    bool Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
-                 uint32_t length, uint32_t& transferred, std::vector<uint8_t>& sense);
+    // length). A completed command ends with GOOD and no sense data; a
+    // refused one with CHECK CONDITION and its sense data in the drive's
+    // format, unless a fault says otherwise.
+    SimOutcome Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
+                       uint32_t length);
 
 private:
     // Each answer returns true when the command completed, else false with
@@ -109,6 +130,7 @@ private:
     bool AnswerInquiry(SimCommand& command, SimSense& refusal) const;
     bool AnswerModeSense10(SimCommand& command, SimSense& refusal) const;
     bool AnswerGetConfiguration(SimCommand& command, SimSense& refusal) const;
+    bool AnswerAllFeatures(SimCommand& command) const;
     bool AnswerEventStatus(SimCommand& command, SimSense& refusal) const;
     bool AnswerPreventAllow(const SimCommand& command);
     // WRITE BUFFER, every mode: the place of the firmware loader. data is the
@@ -117,6 +139,7 @@ private:
                            SimSense& refusal);
 
     const SimFault* FindFault(uint8_t opcode, int occurrence) const;
+    std::vector<uint8_t> SenseBytes(const SimSense& sense) const;  // in the drive's format
     void ChangeMedium(SimMedium medium);
 
     SimMedium m_medium;

@@ -87,6 +87,47 @@ static_assert(offsetof(ConfigurationAnswer, removableMedium) +
                   12,
               "the loading mechanism is answer byte 12");
 
+// Every feature from 0000h, as a drive that ignores the request type sends it.
+constexpr uint16_t kProfileListFeature = 0x0000;
+constexpr uint16_t kCoreFeature = 0x0001;
+constexpr uint16_t kProfileDvdRom = 0x0010;
+constexpr uint8_t kCoreVersionFlags = 0x0B;  // version 2, persistent, current
+constexpr uint32_t kInterfaceAtapi = 0x00000002;
+
+struct ProfileDescriptor {
+    uint8_t profile[2];
+    uint8_t current;  // bit 0
+    uint8_t reserved;
+};
+
+struct ProfileListDescriptor {
+    uint8_t featureCode[2];
+    uint8_t versionFlags;
+    uint8_t additionalLength;
+    ProfileDescriptor profiles[2];
+};
+
+struct CoreDescriptor {
+    uint8_t featureCode[2];
+    uint8_t versionFlags;
+    uint8_t additionalLength;
+    uint8_t physicalInterface[4];
+    uint8_t flags;
+    uint8_t reserved[3];
+};
+
+struct AllFeaturesAnswer {
+    FeatureHeader header;
+    ProfileListDescriptor profileList;
+    CoreDescriptor core;
+    RemovableMediumDescriptor removableMedium;
+};
+static_assert(sizeof(ProfileListDescriptor) == 12 && sizeof(CoreDescriptor) == 12 &&
+                  sizeof(AllFeaturesAnswer) == 40,
+              "profile list, Core and Removable Medium after the header");
+static_assert(offsetof(AllFeaturesAnswer, profileList) + offsetof(ProfileListDescriptor, profiles) == 12,
+              "answer byte 12 is the first byte of the first profile number");
+
 // --- GET EVENT STATUS NOTIFICATION (MMC) ---
 
 constexpr uint8_t kPolled = 0x01;            // packet byte 1
@@ -207,6 +248,8 @@ bool CSimDrive::AnswerGetConfiguration(SimCommand& command, SimSense& refusal) c
         refusal = sim_sense::kInvalidFieldInCdb;
         return false;
     }
+    if (ignoresRequestType)
+        return AnswerAllFeatures(command);
     // The one feature the drive describes is Removable Medium, always current.
     const uint32_t start = command.Field16(kStartingFeature);
     const bool withDescriptor = requestType == kRequestOne ? start == kRemovableMediumFeature
@@ -225,6 +268,33 @@ bool CSimDrive::AnswerGetConfiguration(SimCommand& command, SimSense& refusal) c
     return true;
 }
 
+bool CSimDrive::AnswerAllFeatures(SimCommand& command) const
+{
+    const bool discLoaded = m_medium.discPresent && !m_medium.trayOpen;
+    AllFeaturesAnswer answer = {};
+    PutBigEndian32(answer.header.dataLength, sizeof answer - 4);
+    PutBigEndian16(answer.header.currentProfile, discLoaded ? kProfileCdRom : kNoProfile);
+
+    PutBigEndian16(answer.profileList.featureCode, kProfileListFeature);
+    answer.profileList.versionFlags = kPersistentCurrent;
+    answer.profileList.additionalLength = sizeof answer.profileList.profiles;
+    PutBigEndian16(answer.profileList.profiles[0].profile, kProfileDvdRom);
+    PutBigEndian16(answer.profileList.profiles[1].profile, kProfileCdRom);
+    answer.profileList.profiles[1].current = discLoaded ? 1 : 0;
+
+    PutBigEndian16(answer.core.featureCode, kCoreFeature);
+    answer.core.versionFlags = kCoreVersionFlags;
+    answer.core.additionalLength = sizeof(CoreDescriptor) - 4;
+    PutBigEndian32(answer.core.physicalInterface, kInterfaceAtapi);
+
+    PutBigEndian16(answer.removableMedium.featureCode, kRemovableMediumFeature);
+    answer.removableMedium.versionFlags = kPersistentCurrent;
+    answer.removableMedium.additionalLength = sizeof(RemovableMediumDescriptor) - 4;
+    answer.removableMedium.mechanism = removableMediumByte;
+    command.SendDataIn(&answer, sizeof answer, command.Field16(kConfigurationAllocationLength));
+    return true;
+}
+
 bool CSimDrive::AnswerEventStatus(SimCommand& command, SimSense& refusal) const
 {
     if (eventStatusRefused) {
@@ -236,13 +306,19 @@ bool CSimDrive::AnswerEventStatus(SimCommand& command, SimSense& refusal) const
         refusal = sim_sense::kInvalidFieldInCdb;
         return false;
     }
+    if (!eventAnswer.empty()) {
+        command.SendDataIn(eventAnswer.data(), static_cast<uint32_t>(eventAnswer.size()),
+                           command.Field16(kEventAllocationLength));
+        return true;
+    }
     MediaEventAnswer answer = {};
     answer.header.supportedClasses = kMediaClassBit;
     uint32_t size = sizeof(EventHeader);
     if ((command.cdb[kClassRequest] & kMediaClassBit) != 0) {
         answer.header.notificationClass = kMediaClass;
-        const int status = (m_medium.discPresent ? kMediaPresent : 0) |
-                           (m_medium.trayOpen ? kTrayOpen : 0);
+        // A disc lying on the open tray is not loaded: the drive reports
+        // the open tray alone.
+        const int status = m_medium.trayOpen ? kTrayOpen : (m_medium.discPresent ? kMediaPresent : 0);
         answer.media.mediaStatus = static_cast<uint8_t>(status);
         size = sizeof(MediaEventAnswer);
     } else {

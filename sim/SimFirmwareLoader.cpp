@@ -57,15 +57,15 @@ bool CSimFirmwareLoader::AcceptHeader(const uint8_t* data, uint32_t length,
                                       const SimIdentity& identity)
 {
     ZvpHeader header;
-    if (!ParseZvpHeader(data, length, header) || length != header.DataOffset())
+    // A download must carry firmware: at least one whole block.
+    if (!ParseZvpHeader(data, length, header) || length != header.DataOffset() || header.BlockCount() == 0)
         return false;
     if (Trimmed(header.vendor.GetString()) != Trimmed(identity.vendor) ||
         Trimmed(header.product.GetString()) != Trimmed(identity.product))
         return false;
 
     m_downloading = true;
-    m_dataSize = header.dataSize;
-    m_blockSize = header.blockSize;
+    m_geometry = header;
     m_revision = header.revision.GetString();
     m_blocksReceived = 0;
     m_header.clear();
@@ -78,7 +78,7 @@ bool CSimFirmwareLoader::AcceptHeader(const uint8_t* data, uint32_t length,
 bool CSimFirmwareLoader::AcceptBlock(uint8_t bufferId, uint32_t offset, const uint8_t* data,
                                      uint32_t length)
 {
-    if (!m_downloading || offset != 0 || length != m_blockSize ||
+    if (!m_downloading || offset != 0 || length != m_geometry.blockSize ||
         bufferId != static_cast<uint8_t>(m_blocksReceived))
         return false;
     ++m_blocksReceived;
@@ -89,8 +89,7 @@ bool CSimFirmwareLoader::AcceptBlock(uint8_t bufferId, uint32_t offset, const ui
 
 bool CSimFirmwareLoader::AcceptSave(uint32_t length)
 {
-    const uint32_t wholeBlocks = m_blockSize != 0 ? m_dataSize / m_blockSize : 0;
-    if (!m_downloading || length != 0 || m_blocksReceived != wholeBlocks)
+    if (!m_downloading || length != 0 || m_blocksReceived != m_geometry.BlockCount())
         return false;
     m_downloading = false;
     ++m_taken;

@@ -2,8 +2,9 @@
 // BUFFER as a drive does, and keeps what it received.
 //
 //   mode 4  the header block (the first W + 2 bytes of a ZVP file): starts a
-//           download when it is as long as its first two bytes say and its
-//           vendor and product fit the drive;
+//           download when it is as long as its first two bytes say, announces
+//           at least one whole block, and its vendor and product fit the
+//           drive;
 //   mode 6  the data blocks, in order: each as long as the header's block
 //           size, buffer ids 0, 1, 2 ... modulo 256, buffer offset 0;
 //   mode 7  no data: ends the download; when every whole block of the
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ZvpFormat.h"
 #include "sim/SimAnswerTypes.h"
 
 class CSimFirmwareLoader {
@@ -47,8 +49,7 @@ private:
     bool AcceptSave(uint32_t length);
 
     bool m_downloading = false;
-    uint32_t m_dataSize = 0;
-    uint32_t m_blockSize = 0;
+    ZvpGeometry m_geometry;  // of the header that started the download
     std::string m_revision;
     uint32_t m_blocksReceived = 0;
     int m_taken = 0;

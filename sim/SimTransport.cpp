@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/CommandOutcome.h"
+
 namespace {
 
 // What the pass-through request itself refuses before any drive sees it.
@@ -94,20 +96,11 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
     if (!m_open || !IsWellFormed(direction, packet, packetLength, buffer, length))
         return FALSE;
 
-    uint32_t transferred = 0;
-    std::vector<uint8_t> sense;
-    const bool completed =
-        drive->Execute(direction, packet, packetLength, buffer, length, transferred, sense);
-    if (!completed && sense.empty())
+    const SimOutcome outcome = drive->Execute(direction, packet, packetLength, buffer, length);
+    if (!outcome.delivered)
         return FALSE;
-    // The request keeps the first bytes of sense data, as many as the record
-    // holds; a completed command brings none.
-    uint8_t senseBuffer[CCdCommandError::kSenseLength] = {};
-    if (!sense.empty())
-        std::memcpy(senseBuffer, sense.data(), std::min(sense.size(), sizeof senseBuffer));
-    m_lastError.SetSenseData(senseBuffer);
-    // Completion with sense data whose byte 2 is zero counts as success.
-    return m_lastError.m_senseKey == 0 ? TRUE : FALSE;
+    // Judged as the pass-through transport judges what its driver returns.
+    return JudgeCommandOutcome(outcome.status, outcome.sense.data(), outcome.sense.size(), m_lastError);
 }
 
 void CSimTransport::SetTimeout(int seconds)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "device/BigEndian.h"
 #include "device/CdCommand.h"
 #include "framework/Sleep.h"
 
@@ -9,7 +10,12 @@ namespace {
 
 constexpr unsigned kSettleMilliseconds = 200;  // after turning notification off
 constexpr uint32_t kAnswerLength = 8;
-constexpr uint8_t kMediaClass = 0x10;          // GET EVENT STATUS NOTIFICATION class request
+constexpr uint8_t kMediaClassRequest = 0x10;   // GET EVENT STATUS NOTIFICATION class request
+constexpr size_t kEventDataLengthBytes = 2;    // bytes 0 and 1 count the bytes after them
+constexpr size_t kNotificationClassByte = 2;
+constexpr uint8_t kNoEventAvailable = 0x80;    // NEA
+constexpr uint8_t kNotificationClassMask = 0x07;
+constexpr uint8_t kMediaClass = 4;
 constexpr size_t kMediaStatusByte = 5;         // of the media event descriptor, after the header
 constexpr uint8_t kMediaPresent = 0x02;
 constexpr uint8_t kTrayOpen = 0x01;
@@ -18,6 +24,17 @@ constexpr size_t kMediumTypeByte = 2;
 constexpr uint8_t kClosedAndEmpty = 0x70;      // medium type: door closed, no disc
 constexpr int kCaddyOrSlot = 0;                // loading mechanism without a tray to open
 constexpr uint8_t kPreventRemoval = 1;
+
+// Whether an event answer (kAnswerLength bytes) holds a media event that
+// reaches the media status: an event is available, it is of the media
+// class, and the event data length covers byte 5.
+bool HoldsMediaEvent(const uint8_t* answer)
+{
+    const uint8_t notification = answer[kNotificationClassByte];
+    const uint32_t answered = kEventDataLengthBytes + GetBigEndian16(answer);
+    return (notification & kNoEventAvailable) == 0 && (notification & kNotificationClassMask) == kMediaClass &&
+           answered > kMediaStatusByte;
+}
 
 }  // namespace
 
@@ -41,15 +58,17 @@ BOOL CUpdateProcedure::CheckReady()
 
     g_pCommand->m_polled = 1;
     uint8_t answer[kAnswerLength] = {};
-    bool eventAnswered = false;
+    bool mediaEvent = false;
     try {
-        g_pCommand->GetEventStatusNotification(answer, kAnswerLength, kMediaClass);
-        eventAnswered = true;
+        g_pCommand->GetEventStatusNotification(answer, kAnswerLength, kMediaClassRequest);
+        // An answer without a media event says nothing of the medium: it
+        // counts as a refusal.
+        mediaEvent = HoldsMediaEvent(answer);
     } catch (const CCdCommandError&) {
         // The drive lacks the event request; MODE SENSE decides below.
     }
 
-    if (eventAnswered) {
+    if (mediaEvent) {
         const uint8_t status = answer[kMediaStatusByte];
         if (status & kMediaPresent)
             return FALSE;

@@ -16,9 +16,10 @@ public:
     // The download; TRUE when the drive took every command.
     virtual BOOL Update() = 0;
     // TRUE when the drive holds no disc and its tray is closed; the medium
-    // is then locked. FALSE for a disc or an open tray. Throws the
-    // CCdCommandError of MODE SENSE when the drive also refuses the event
-    // request and then MODE SENSE.
+    // is then locked. FALSE for a disc or an open tray. An event answer
+    // without a media event counts as a refused event request, and MODE
+    // SENSE decides; its CCdCommandError is thrown when the drive refuses it
+    // as well.
     virtual BOOL CheckReady();
     virtual BOOL Finish() { return TRUE; }
     // Takes over image (deleting the one held before).

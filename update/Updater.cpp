@@ -22,8 +22,8 @@ void CUpdater::SetImage(CZvpImage* image)
 {
     if (m_pProcedure != nullptr)
         m_pProcedure->SetImage(image);
-    else
-        delete image;
+    else if (image != m_pUnclaimedImage.get())
+        m_pUnclaimedImage.reset(image);
 }
 
 void CUpdater::SetDownloadFlag6(int flag)

@@ -3,6 +3,8 @@
 // firmware image handed over.
 #pragma once
 
+#include <memory>
+
 #include "catalogue/DriveInfo.h"
 #include "framework/Types.h"
 
@@ -14,7 +16,8 @@ public:
     static constexpr int kWriteBuffer = 1;
 
     // Kind 1 is the WRITE BUFFER download, the only one there is; with any
-    // other kind the updater has no procedure and every call fails.
+    // other kind the updater has no procedure and every call fails (an image
+    // handed over is still owned, until the next one or the end).
     explicit CUpdater(int kind);
     virtual ~CUpdater();
 
@@ -22,7 +25,9 @@ public:
     CUpdater& operator=(const CUpdater&) = delete;
 
     BOOL SetDrive(const CDriveInfo& drive);
-    void SetImage(CZvpImage* image);  // the updater owns it from now on
+    // The updater owns image from now on; handing over the image it holds
+    // already changes nothing.
+    void SetImage(CZvpImage* image);
     void SetDownloadFlag6(int flag);
     void SetDownloadFlag7(int flag);
     BOOL CheckReady();  // may throw CCdCommandError
@@ -34,4 +39,6 @@ public:
 
 private:
     CUpdateProcedure* m_pProcedure;
+    // The image handed over while there is no procedure to take it.
+    std::unique_ptr<CZvpImage> m_pUnclaimedImage;
 };

@@ -29,13 +29,13 @@ void CWriteBufferProcedure::MakeControlByte()
 
 BOOL CWriteBufferProcedure::Update()
 {
-    if (m_pImage == nullptr)
+    // Only an image that passes its own check goes out: then every block lies
+    // in it, the count fits an int and each length fits its command.
+    if (m_pImage == nullptr || !m_pImage->Verify())
         return FALSE;
-    const uint32_t size = m_pImage->GetDataSize();
-    const uint32_t blockSize = m_pImage->GetBlockSize();
-    if (size == 0 || blockSize == 0)
-        return FALSE;
-    const int count = static_cast<int32_t>(size) / static_cast<int32_t>(blockSize);
+    const ZvpGeometry geometry = m_pImage->GetGeometry();
+    const uint32_t blockSize = geometry.blockSize;
+    const int count = static_cast<int>(geometry.BlockCount());
     MakeControlByte();
 
     try {

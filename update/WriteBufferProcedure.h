@@ -11,9 +11,9 @@ class CWriteBufferProcedure : public CUpdateProcedure {
 public:
     ~CWriteBufferProcedure() override;
 
-    // FALSE, with nothing sent, without an image or when its data or block
-    // size is 0; FALSE when something other than a drive's refusal ends the
-    // download. A refused command ends it at once: its CCdCommandError goes
+    // FALSE, with nothing sent, without an image or for one that fails its
+    // check (Verify: among others a data or block size of 0); FALSE when
+    // something other than a drive's refusal ends the download. A refused command ends it at once: its CCdCommandError goes
     // to the caller unchanged and the time-out stays as it was for it.
     BOOL Update() override;
     void SetImage(CZvpImage* image) override;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/CommandOutcome.h"
+
 namespace {
 
 // The request goes to the driver as the 32-bit structure: our portable
@@ -105,10 +107,11 @@ BOOL CSptiTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int
         LeaveCriticalSection(&m_lock);
     }
     // The sense buffer was zeroed, so a request that failed as a whole (or
-    // was never sent) leaves an all-zero record. ScsiStatus is not looked at:
-    // the drive's sense key byte alone decides.
-    m_lastError.SetSenseData(request.SenseBuffer);
-    return sent && m_lastError.m_senseKey == 0 ? TRUE : FALSE;
+    // was never sent) leaves an all-zero record. A completed command is
+    // judged by its status and its sense data.
+    const BOOL succeeded = JudgeCommandOutcome(request.ScsiStatus, request.SenseBuffer,
+                                               PassThroughRequest::kSenseInfoLength, m_lastError);
+    return sent && succeeded ? TRUE : FALSE;
 }
 
 void CSptiTransport::SetTimeout(int seconds)
@@ -145,13 +148,18 @@ BOOL CSptiTransport::DisableMediaChangeNotification()
                               nullptr, OPEN_EXISTING, 0, nullptr);
     if (notification == INVALID_HANDLE_VALUE)
         return FALSE;
-    // PREVENT_MEDIA_REMOVAL's flag in the first byte of a 4-byte value. The
-    // handle is deliberately never closed: the notification comes back when
-    // it is.
+    // PREVENT_MEDIA_REMOVAL's flag in the first byte of a 4-byte value. A
+    // handle whose request took is deliberately never closed: the
+    // notification comes back when it is. One whose request failed keeps
+    // nothing off and is closed again, or every retry would leak one.
     DWORD preventMediaRemoval = 1;
     DWORD returned = 0;
-    return m_pCalls->DeviceIoControl(notification, IOCTL_STORAGE_MCN_CONTROL, &preventMediaRemoval,
-                                     sizeof preventMediaRemoval, nullptr, 0, &returned, nullptr);
+    const BOOL disabled =
+        m_pCalls->DeviceIoControl(notification, IOCTL_STORAGE_MCN_CONTROL, &preventMediaRemoval,
+                                  sizeof preventMediaRemoval, nullptr, 0, &returned, nullptr);
+    if (!disabled)
+        m_pCalls->CloseHandle(notification);
+    return disabled;
 }
 
 CString CSptiTransport::GetDeviceName()

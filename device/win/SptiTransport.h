@@ -56,17 +56,19 @@ public:
     // current, none is open).
     BOOL SelectDevice(uint32_t index) override;
     // FALSE without a listed drive, leaving the record alone. Otherwise the
-    // record is rewritten from the request's sense buffer, all zero when the
-    // request failed as a whole or could not be built (a packet longer than
-    // 16 bytes is never sent); TRUE only when the call succeeded and sense
-    // byte 2 is zero.
+    // record is rewritten from the request's sense buffer (fixed or
+    // descriptor format), all zero when the request failed as a whole or
+    // could not be built (a packet longer than 16 bytes is never sent); TRUE
+    // only when the call succeeded, the status is GOOD or CONDITION MET and
+    // the sense key is zero.
     BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
                        uint32_t length) override;
     void SetTimeout(int seconds) override;
     BOOL RescanDevices() override;
     // Opens the current device once more (attributes only) and leaves that
-    // handle open; each call adds one. FALSE when there is no current device,
-    // it cannot be opened or the control call fails.
+    // handle open; each call that succeeds adds one. FALSE when there is no
+    // current device, it cannot be opened or the control call fails (that
+    // handle is then closed again).
     BOOL DisableMediaChangeNotification() override;
     CString GetDeviceName() override;  // empty when no device is current
 

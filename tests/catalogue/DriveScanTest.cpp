@@ -128,24 +128,70 @@ TEST_F(DriveScan, ReadsTheLoadingMechanism)
     struct Case {
         const char* name;
         bool refused;
+        bool ignoresRequestType;
+        SimMedium medium;
         uint8_t byte12;
         int mechanism;
     };
     const Case cases[] = {
-        {"GET CONFIGURATION refused", true, 0x00, 1},
-        {"tray", false, 0x20, 1},
-        {"caddy or slot", false, 0x00, 0},
-        {"pop-up with Eject and Lock", false, 0x49, 2},
-        {"changer", false, 0xA0, 5},
+        {"GET CONFIGURATION refused", true, false, {false, false}, 0x00, 1},
+        {"tray", false, false, {false, false}, 0x20, 1},
+        {"caddy or slot", false, false, {false, false}, 0x00, 0},
+        {"pop-up with Eject and Lock", false, false, {false, false}, 0x49, 2},
+        {"changer", false, false, {false, false}, 0xA0, 5},
+        // Its answer starts with the profile list: byte 12 is no mechanism.
+        {"ignores RT, caddy, tray closed", false, true, {false, false}, 0x00, 1},
+        {"ignores RT, caddy, tray open", false, true, {false, true}, 0x00, 1},
+        {"ignores RT, caddy, disc on the open tray", false, true, {true, true}, 0x00, 1},
+        {"ignores RT, caddy, disc loaded", false, true, {true, false}, 0x00, 1},
     };
     for (const Case& c : cases) {
         CSimDrive drive = NamedDrive("E:");
         drive.getConfigurationRefused = c.refused;
+        drive.ignoresRequestType = c.ignoresRequestType;
+        drive.SetMedium(c.medium);
         drive.removableMediumByte = c.byte12;
         CSimTransport transport({drive});
         ASSERT_EQ(Scan(transport), 1) << c.name;
         EXPECT_EQ(drives.at(0).GetLoadingMechanism(), c.mechanism) << c.name;
     }
+}
+
+TEST(LoadingMechanism, OnlyFromARemovableMediumDescriptorInsideTheAnswer)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> answer;
+        size_t length;  // the bytes the scan may look at
+        int mechanism;
+    };
+    const std::vector<uint8_t> popUp = {0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00,
+                                        0x00, 0x03, 0x03, 0x04, 0x49, 0x00, 0x00, 0x00};
+    const auto with = [&popUp](size_t offset, uint8_t value) {
+        std::vector<uint8_t> answer = popUp;
+        answer[offset] = value;
+        return answer;
+    };
+    const Case cases[] = {
+        {"Removable Medium, pop-up", popUp, 16, 2},
+        {"Removable Medium, caddy or slot", with(12, 0x00), 16, 0},
+        {"profile list first", {0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x08,
+                                0x00, 0x00, 0x03, 0x08, 0x00, 0x10, 0x00, 0x00}, 16, 1},
+        {"another feature", with(8, 0x01), 16, 1},
+        {"data length ends before byte 12", with(3, 0x08), 16, 1},
+        {"data length just reaches byte 12", with(3, 0x09), 16, 2},
+        {"data length 0", with(3, 0x00), 16, 1},
+        {"data length beyond 32 bits' worth of bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                                                       0x00, 0x03, 0x03, 0x04, 0xA0, 0x00, 0x00, 0x00}, 16, 5},
+        {"transfer ends before byte 12", popUp, 12, 1},
+        {"transfer just reaches byte 12", popUp, 13, 2},
+        {"transfer ends in the header", popUp, 3, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> answer(c.answer.begin(), c.answer.begin() + c.length);
+        EXPECT_EQ(ReadLoadingMechanism(answer.data(), answer.size()), c.mechanism) << c.name;
+    }
+    EXPECT_EQ(ReadLoadingMechanism(nullptr, 16), 1);
 }
 
 TEST_F(DriveScan, KeepsTheAnswersAsTheyCame)

@@ -72,20 +72,12 @@ std::vector<Fixture> AllFixtures()
     add("dad-10-bytes-block-4", ZvpFault::kNone, DadFile(Counting(10), 4));
     add("dad-odd-3-bytes", ZvpFault::kNone, DadFile({1, 2, 3}, 1));
     add("dad-300-blocks", ZvpFault::kNone, DadFile(Counting(600), 2));
-    add("dad-data-smaller-than-block", ZvpFault::kNone, DadFile(Counting(6), 64));
+    add("dad-data-exactly-one-block", ZvpFault::kNone, DadFile(Counting(64), 64));
     add("blank-padded-texts", ZvpFault::kNone, MakeFile("KELM    ", "RX-318K-P       ", "DAD   ", Counting(8), 4));
     add("six-character-revision", ZvpFault::kNone, MakeFile("KELM", "RX-318K-P", "DADXYZ", Counting(8), 4));
     add("wrapping-sum", ZvpFault::kNone, DadFile({0xFF, 0xFF, 0x02, 0x00}));
-    {
-        // The smallest usable file: 128 bytes, a shorter header, 2 data bytes at its end.
-        std::vector<uint8_t> file = DadFile({1, 2});
-        file.resize(kZvpHeadLength);
-        Patch16(file, kZvpHeaderLengthOffset, uint16_t(kZvpHeadLength - 4));
-        file[126] = 0x34;
-        file[127] = 0x12;
-        FixChecksum(file);
-        add("smallest-128-bytes", ZvpFault::kNone, file);
-    }
+    // The smallest usable file: the 128-byte head, then one block of 2 bytes.
+    add("smallest-130-bytes", ZvpFault::kNone, DadFile({1, 2}));
     {
         // A longer header: the data starts at offset 302.
         std::vector<uint8_t> file = DadFile(Counting(16), 8);
@@ -156,6 +148,60 @@ std::vector<Fixture> AllFixtures()
         std::vector<uint8_t> file = DadFile(Counting(8), 4);
         Patch16(file, kZvpHeaderLengthOffset, 0xFFFE);
         add("header-block-wraps", ZvpFault::kHeaderTooLong, file);
+    }
+
+    // Shapes a download cannot send whole or sensibly.
+    {
+        // 128 bytes with 2 data bytes at their end: the data overlaps the head.
+        std::vector<uint8_t> file = DadFile({1, 2});
+        file.resize(kZvpHeadLength);
+        Patch16(file, kZvpHeaderLengthOffset, uint16_t(kZvpHeadLength - 4));
+        file[126] = 0x34;
+        file[127] = 0x12;
+        FixChecksum(file);
+        add("header-block-126-bytes", ZvpFault::kHeaderTooShort, file);
+    }
+    {
+        std::vector<uint8_t> file = DadFile(Counting(8), 4);
+        Patch16(file, kZvpHeaderLengthOffset, kZvpSmallestHeaderLength - 1);
+        FixChecksum(file);
+        add("header-block-127-bytes", ZvpFault::kHeaderTooShort, file);
+    }
+    {
+        std::vector<uint8_t> file = DadFile(Counting(8), 4);
+        Patch16(file, kZvpHeaderLengthOffset, 0);
+        FixChecksum(file);
+        add("header-length-0", ZvpFault::kHeaderTooShort, file);
+    }
+    {
+        // Blocks need no more than the data: 6 bytes in blocks of 64.
+        std::vector<uint8_t> file = DadFile(Counting(6), 2);
+        Patch32(file, kZvpBlockSizeOffset, 64);
+        add("data-smaller-than-block", ZvpFault::kNoWholeBlock, file);
+    }
+    {
+        std::vector<uint8_t> file = DadFile(Counting(64), 64);
+        Patch32(file, kZvpBlockSizeOffset, 65);
+        add("data-one-byte-short-of-a-block", ZvpFault::kNoWholeBlock, file);
+    }
+    {
+        // The largest block size passes its own limit; the data is what is short.
+        std::vector<uint8_t> file = DadFile(Counting(8), 4);
+        Patch32(file, kZvpBlockSizeOffset, kZvpLargestBlockSize);
+        add("block-size-24-bits", ZvpFault::kNoWholeBlock, file);
+    }
+    {
+        // 16 MiB blocks, and a data size to match, which the file does not hold.
+        std::vector<uint8_t> file = DadFile(Counting(8), 4);
+        Patch32(file, kZvpBlockSizeOffset, kZvpLargestBlockSize + 1);
+        Patch32(file, kZvpDataSizeOffset, kZvpLargestBlockSize + 1);
+        add("block-size-past-24-bits", ZvpFault::kBlockSizeTooLarge, file);
+    }
+    {
+        std::vector<uint8_t> file = DadFile(Counting(8), 4);
+        Patch32(file, kZvpBlockSizeOffset, 0xFFFFFFFFu);
+        Patch32(file, kZvpDataSizeOffset, 0x80000000u);
+        add("block-size-all-ones-data-2-31", ZvpFault::kBlockSizeTooLarge, file);
     }
     return all;
 }

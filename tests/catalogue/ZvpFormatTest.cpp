@@ -208,6 +208,55 @@ TEST(ZvpFormat, DescribesEachFaultWithItsNumbers)
     Patch32(file, kZvpDataSizeOffset, 0x80000000u);
     const std::string large = Text(DescribeZvpFault(CheckZvpFile(file.data(), file.size())));
     EXPECT_NE(large.find("2147483648"), std::string::npos) << large;
+
+    // The shapes a download cannot send whole or sensibly.
+    file = DadFile(std::vector<uint8_t>(16, 1), 4);
+    Patch32(file, kZvpBlockSizeOffset, 17);
+    EXPECT_EQ(Text(DescribeZvpFault(CheckZvpFile(file.data(), file.size()))),
+              "header claims 16 data bytes, fewer than one block of 17: the download would send no block");
+    Patch32(file, kZvpBlockSizeOffset, 0x1000000);
+    EXPECT_EQ(Text(DescribeZvpFault(CheckZvpFile(file.data(), file.size()))),
+              "header claims a block size of 16777216, more than the 16777215 bytes one WRITE BUFFER command "
+              "can carry");
+    Patch16(file, kZvpHeaderLengthOffset, 125);
+    EXPECT_EQ(Text(DescribeZvpFault(CheckZvpFile(file.data(), file.size()))),
+              "header length 125 makes a header block of 127 bytes, fewer than the 128 of a ZVP header: "
+              "the data would overlap it");
+}
+
+TEST(ZvpFormat, GeometryIsJudgedJustInsideAndJustOutsideEachLimit)
+{
+    struct GeometryCase {
+        const char* name;
+        uint16_t headerLength;
+        uint32_t dataSize;
+        uint32_t blockSize;
+        ZvpFault fault;
+    };
+    const GeometryCase cases[] = {
+        {"the standard file", 126, 4, 2, ZvpFault::kNone},
+        {"header block of 128 bytes", 126, 1, 1, ZvpFault::kNone},
+        {"header block of 127 bytes", 125, 1, 1, ZvpFault::kHeaderTooShort},
+        {"header length 0", 0, 1, 1, ZvpFault::kHeaderTooShort},
+        {"header block of 65535 bytes", 0xFFFD, 1, 1, ZvpFault::kNone},
+        {"header block of 65536 bytes", 0xFFFE, 1, 1, ZvpFault::kHeaderTooLong},
+        {"data exactly one block", 126, 4096, 4096, ZvpFault::kNone},
+        {"data one byte short of a block", 126, 4095, 4096, ZvpFault::kNoWholeBlock},
+        {"block size 0xFFFFFF", 126, 0xFFFFFF, 0xFFFFFF, ZvpFault::kNone},
+        {"block size 0x1000000", 126, 0x1000000, 0x1000000, ZvpFault::kBlockSizeTooLarge},
+        {"block size 2^32 - 1 with data 2^31", 126, 0x80000000u, 0xFFFFFFFFu, ZvpFault::kBlockSizeTooLarge},
+        {"data size 2^31 - 1", 126, 0x7FFFFFFF, 0xFFFFFF, ZvpFault::kNone},
+        {"data size 2^31", 126, 0x80000000u, 0xFFFFFF, ZvpFault::kDataSizeTooLarge},
+        {"data size 0", 126, 0, 1, ZvpFault::kZeroDataSize},
+        {"block size 0", 126, 1, 0, ZvpFault::kZeroBlockSize},
+    };
+    for (const GeometryCase& c : cases) {
+        ZvpGeometry geometry;
+        geometry.headerLength = c.headerLength;
+        geometry.dataSize = c.dataSize;
+        geometry.blockSize = c.blockSize;
+        EXPECT_EQ(CheckZvpGeometry(geometry), c.fault) << c.name;
+    }
 }
 
 TEST(ZvpFormat, BuildsTheFileAroundItsData)
@@ -241,7 +290,11 @@ TEST(ZvpFormat, BuildRefusesFieldsOutOfRange)
         bool built;
     };
     const BuildCase cases[] = {
-        {"KELMKELM", "RX-318K-P_RX-318", "DADDAD", 0x7FFFFFFF, 1, true},
+        {"KELMKELM", "RX-318K-P_RX-318", "DADDAD", 1, 1, true},
+        {"V", "P", "R", 4, 4, true},                // exactly one block
+        {"V", "P", "R", 5, 4, false},               // no whole block: nothing would be sent
+        {"V", "P", "R", 0xFFFFFF, 0xFFFFFF, true},  // the largest block a command carries
+        {"V", "P", "R", 0x1000000, 0x1000000, false},
         {"KELMKELMK", "P", "R", 1, 1, false},
         {"", "P", "R", 1, 1, false},
         {"V", "RX-318K-P_RX-318K", "R", 1, 1, false},
@@ -263,10 +316,42 @@ TEST(ZvpFormat, BuildRefusesFieldsOutOfRange)
         CString problem;
         EXPECT_EQ(BuildZvpFile(fields, data.data(), data.size(), file, problem), c.built)
             << c.vendor << '/' << c.product << '/' << c.revision << '/' << c.blockSize;
-        if (!c.built) {
+        if (c.built) {
+            // What is built is what the updater takes.
+            EXPECT_TRUE(CheckZvpFile(file.data(), file.size()).IsUsable()) << c.blockSize;
+        } else {
             EXPECT_EQ(file, std::vector<uint8_t>{0xAB}) << "left untouched";
             EXPECT_FALSE(problem.IsEmpty());
         }
+    }
+}
+
+TEST(ZvpFormat, BuildSaysWhyTheUpdaterWouldRefuse)
+{
+    struct ProblemCase {
+        uint32_t blockSize;
+        size_t dataSize;
+        const char* problem;
+    };
+    const ProblemCase cases[] = {
+        {5, 4,
+         "the updater would refuse the file: header claims 4 data bytes, fewer than one block of 5: "
+         "the download would send no block"},
+        {0x1000000, 4, "the block size must be 1 to 16777215; it is 16777216"},
+        {0, 4, "the block size must be 1 to 16777215; it is 0"},
+        {4, 0, "the data must hold 1 to 2147483647 bytes; it holds 0"},
+    };
+    for (const ProblemCase& c : cases) {
+        ZvpFileFields fields;
+        fields.vendor = "V";
+        fields.product = "P";
+        fields.revision = "R";
+        fields.blockSize = c.blockSize;
+        const std::vector<uint8_t> data(c.dataSize, 0x55);
+        std::vector<uint8_t> file;
+        CString problem;
+        EXPECT_FALSE(BuildZvpFile(fields, data.data(), data.size(), file, problem));
+        EXPECT_EQ(Text(problem), c.problem);
     }
 }
 

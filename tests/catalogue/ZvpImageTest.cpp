@@ -49,8 +49,11 @@ TEST_F(ZvpImageTest, BothVariantsReadA128ByteFileAndNeitherA127ByteOne)
     EXPECT_EQ(head128.GetRevision(), "DAD");
     CZvpImage full128(path128.c_str());
     EXPECT_TRUE(full128.IsLoaded());
-    EXPECT_TRUE(full128.Verify());
     EXPECT_EQ(full128.GetHeaderBlockLength(), 126);
+    // Read, but no file of 128 bytes can be downloaded: its data would lie
+    // inside the 128-byte head that goes out first.
+    EXPECT_FALSE(full128.Verify());
+    EXPECT_EQ(full128.Check().fault, ZvpFault::kHeaderTooShort);
 
     ExpectUnread(CZvpHeaderImage(path127.c_str()), "head of 127 bytes");
     const CZvpImage full127(path127.c_str());
@@ -182,6 +185,67 @@ TEST_F(ZvpImageTest, EveryFixtureLoadsAndVerifiesAsDescribed)
             EXPECT_TRUE(block >= begin && block + image.GetBlockSize() <= end) << fixture.name << " block " << i;
         }
     }
+}
+
+TEST_F(ZvpImageTest, OneBlockAsLargeAsOneCommandCarries)
+{
+    // Zero data sums to 0, the checksum the head stores.
+    const std::vector<uint8_t> head = DadFile({0, 0}, 2);
+    for (uint32_t blockSize : {kZvpLargestBlockSize, kZvpLargestBlockSize + 1}) {
+        std::vector<uint8_t> header(head.begin(), head.begin() + kZvpHeadLength);
+        zvp_fixtures::Patch32(header, kZvpDataSizeOffset, blockSize);
+        zvp_fixtures::Patch32(header, kZvpBlockSizeOffset, blockSize);
+        // One byte after odd data, for the checksum.
+        const std::string path = WriteSizedFile("big.ZVP", header, kZvpHeadLength + uint64_t(blockSize) + 1);
+        CZvpImage image(path.c_str());
+        ASSERT_TRUE(image.IsLoaded()) << blockSize;
+        const bool fits = blockSize <= 0xFFFFFF;
+        EXPECT_EQ(image.Verify() != FALSE, fits) << blockSize;
+        EXPECT_EQ(image.Check().fault, fits ? ZvpFault::kNone : ZvpFault::kBlockSizeTooLarge) << blockSize;
+        EXPECT_EQ(image.GetBlockData(0), image.GetHeaderBlock() + kZvpHeadLength) << blockSize;
+    }
+}
+
+TEST_F(ZvpImageTest, LoadingAgainReadsAnew)
+{
+    const std::string first = WriteFile("first.ZVP", MakeFile("KELM", "RX-318K-P", "DAD", std::vector<uint8_t>(64, 1), 8));
+    const std::string second = WriteFile("second.ZVP", MakeFile("KELM", "RX-318K-Q", "DAE", {9, 8, 7, 6}, 2));
+    std::vector<uint8_t> cut = DadFile();
+    cut.resize(127);
+    const std::string shortFile = WriteFile("short.ZVP", cut);
+
+    CZvpImage image(first.c_str());
+    ASSERT_TRUE(image.Verify());
+    ASSERT_TRUE(image.Load(second.c_str()));
+    EXPECT_TRUE(image.Verify());
+    EXPECT_EQ(image.GetFileName(), second.c_str());
+    EXPECT_EQ(image.GetProduct(), "RX-318K-Q");
+    EXPECT_EQ(image.GetRevision(), "DAE");
+    EXPECT_EQ(image.GetDataSize(), 4u);
+    EXPECT_EQ(image.GetBlockSize(), 2u);
+    const uint8_t* block = image.GetBlockData(1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 2), (std::vector<uint8_t>{7, 6})) << "from the new buffer";
+    EXPECT_EQ(image.GetBlockData(2), nullptr) << "by the new file's geometry";
+
+    // A read that fails, after one that worked, leaves nothing of the old one.
+    for (const std::string& failing : {shortFile, PathOf("missing.ZVP")}) {
+        ASSERT_TRUE(image.Load(first.c_str()));
+        EXPECT_FALSE(image.Load(failing.c_str())) << failing;
+        ExpectUnread(image, failing);
+        EXPECT_FALSE(image.Verify()) << failing;
+        EXPECT_EQ(image.GetHeaderBlock(), nullptr) << failing;
+        EXPECT_EQ(image.GetBlockData(0), nullptr) << failing;
+
+        CZvpHeaderImage head(first.c_str());
+        ASSERT_TRUE(head.IsLoaded());
+        EXPECT_FALSE(head.Load(failing.c_str())) << failing;
+        ExpectUnread(head, "head, " + failing);
+    }
+    CZvpHeaderImage head(first.c_str());
+    ASSERT_TRUE(head.Load(second.c_str()));
+    EXPECT_EQ(head.GetProduct(), "RX-318K-Q") << "parsed again";
+    EXPECT_EQ(head.GetDataSize(), 4u);
 }
 
 TEST_F(ZvpImageTest, AFileOf4GiBOrMoreIsNoFullImage)

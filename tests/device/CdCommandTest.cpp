@@ -161,12 +161,16 @@ TEST(CdCommand, FailureWithoutSenseThrowsAnAllZeroError)
     CCdCommand command(&transport);
     ASSERT_TRUE(command.SelectDevice(0));
 
-    // A refusal first, so that the zero record is not just the initial one.
+    // A refusal first, so that the zero record is not just the initial one:
+    // the drive refuses the event request without the Polled bit.
+    bool refused = false;
     try {
         command.GetEventStatusNotification(nullptr, 0, 0x10);
     } catch (const CCdCommandError& e) {
-        ASSERT_NE(e.m_senseKey, 0);
+        refused = true;
+        EXPECT_NE(e.m_senseKey, 0);
     }
+    ASSERT_TRUE(refused) << "the refusal that leaves a non-zero record must throw";
     try {
         command.TestUnitReady();
         FAIL() << "the request failed and must throw";

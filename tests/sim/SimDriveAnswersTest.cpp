@@ -140,7 +140,8 @@ class EventStatus : public OneDrive {};
 
 TEST_F(EventStatus, ReportsTheMediaStatusOfEachState)
 {
-    const uint8_t expectedStatus[] = {0x00, 0x01, 0x03, 0x02};
+    // A disc on the open tray is not present in the drive.
+    const uint8_t expectedStatus[] = {0x00, 0x01, 0x01, 0x02};
     for (size_t i = 0; i < 4; ++i) {
         Drive().SetMedium(kMediumStates[i].medium);
         std::vector<uint8_t> data(8);
@@ -177,6 +178,19 @@ TEST_F(EventStatus, DriveCanCutItsAnswerShort)
     EXPECT_EQ(data[4], 0x00) << "the event code arrived";
     EXPECT_EQ(data[5], 0x00) << "the media status did not: the command device cleared it";
     EXPECT_EQ(data[8], kSentinel);
+}
+
+TEST_F(EventStatus, DriveCanAnswerWithGivenBytes)
+{
+    Drive().eventAnswer = {0x00, 0x06, 0x01, 0x10, 0x00, 0x02, 0x00, 0x00, 0x99};
+    std::vector<uint8_t> data(16, kSentinel);
+    ASSERT_TRUE(Send({0x4A, 0x01, 0, 0, 0x10, 0, 0, 0, 8, 0}, kDataIn, data.data(), 16));
+    EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 8),
+              std::vector<uint8_t>(Drive().eventAnswer.begin(), Drive().eventAnswer.begin() + 8));
+    EXPECT_EQ(WrittenLength(data), 8u) << "cut to the allocation length";
+    command.m_polled = 0;
+    EXPECT_EQ(Outcome([&] { command.GetEventStatusNotification(data.data(), 8, 0x10); }), kInvalidField)
+        << "still only when polled";
 }
 
 TEST_F(EventStatus, RefusesTheAsynchronousForm)
@@ -294,6 +308,31 @@ TEST_F(GetConfiguration, SendsAtMostTheAllocationLength)
     ASSERT_TRUE(Send({0x46, 2, 0, 3, 0, 0, 0, 0, 13, 0}, kDataIn, data.data(), 64));
     EXPECT_EQ(WrittenLength(data), 13u);
     EXPECT_EQ(data[12], 0x29);
+}
+
+TEST_F(GetConfiguration, DriveThatIgnoresTheRequestTypeSendsItsProfileListFirst)
+{
+    Drive().ignoresRequestType = true;
+    Drive().SetMedium({true, false});
+    std::vector<uint8_t> data(64, kSentinel);
+    ASSERT_TRUE(command.GetConfiguration(data.data(), 16, 2, 3));
+    const std::vector<uint8_t> first16 = {0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x08,
+                                          0x00, 0x00, 0x03, 0x08, 0x00, 0x10, 0x00, 0x00};
+    EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 16), first16);
+    EXPECT_EQ(WrittenLength(data), 16u) << "cut to the allocation length";
+
+    // The whole answer: profile list, Core, Removable Medium.
+    ASSERT_TRUE(Send({0x46, 0x02, 0, 0x03, 0, 0, 0, 0, 64, 0}, kDataIn, data.data(), 64));
+    EXPECT_EQ(WrittenLength(data), 40u);
+    EXPECT_EQ(data[16] << 8 | data[17], 0x0008) << "CD-ROM";
+    EXPECT_EQ(data[18] & 0x01, 0x01) << "current";
+    EXPECT_EQ(data[20] << 8 | data[21], 0x0001) << "Core";
+    EXPECT_EQ(data[32] << 8 | data[33], 0x0003) << "Removable Medium";
+    EXPECT_EQ(data[36], 0x29) << "its loading mechanism byte";
+
+    Drive().SetMedium({true, true});
+    ASSERT_TRUE(command.GetConfiguration(data.data(), 16, 2, 3));
+    EXPECT_EQ(data[6] << 8 | data[7], 0x0000) << "no current profile without a loaded disc";
 }
 
 TEST_F(GetConfiguration, Refusals)

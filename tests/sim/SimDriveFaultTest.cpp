@@ -1,5 +1,5 @@
 // Injected faults: chosen by operation code and occurrence, each kind ending
-// its command its own way; and the fixed-format sense bytes of a refusal.
+// its command its own way; and the sense bytes of a refusal in either format.
 #include "sim/SimDrive.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,15 @@ namespace {
 
 using namespace sim_test;
 
-SimFault FaultOn(uint8_t opcode, int occurrence, SimFaultKind kind, SimSense sense = {})
+SimFault FaultOn(uint8_t opcode, int occurrence, SimFaultKind kind, SimSense sense = {},
+                 uint8_t status = scsi_status::kCheckCondition)
 {
     SimFault fault;
     fault.opcode = opcode;
     fault.occurrence = occurrence;
     fault.kind = kind;
     fault.sense = sense;
+    fault.status = status;
     return fault;
 }
 
@@ -35,6 +37,18 @@ TEST(SimSense, BytesAreTheFixedFormat)
     expected[12] = 0x24;
     expected[13] = 0x01;
     EXPECT_EQ(sense.Bytes(), expected);
+    // The descriptor format has no flag bits beside the key.
+    EXPECT_EQ(sense.DescriptorBytes(), (std::vector<uint8_t>{0x72, 0x05, 0x24, 0x01, 0, 0, 0, 0}));
+}
+
+TEST(SimSense, DriveCanAnswerInDescriptorFormat)
+{
+    CSimDrive drive;  // empty: TEST UNIT READY is refused
+    drive.descriptorSense = true;
+    const SimOutcome outcome = drive.Execute(kDataNone, std::vector<uint8_t>(6, 0).data(), 6, nullptr, 0);
+    EXPECT_TRUE(outcome.delivered);
+    EXPECT_EQ(outcome.status, scsi_status::kCheckCondition);
+    EXPECT_EQ(outcome.sense, (std::vector<uint8_t>{0x72, 0x02, 0x3A, 0x01, 0, 0, 0, 0}));
 }
 
 // A loaded drive: without a fault every command below completes.
@@ -84,6 +98,10 @@ TEST(FaultKinds, EachEndsTheCommandItsOwnWay)
         {"ILI only", FaultOn(0x4A, 1, SimFaultKind::IliOnly),
          {0x70, 0, 0x20, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x00, 0x00}},
         {"no sense", FaultOn(0x4A, 1, SimFaultKind::NoSense), {}},
+        {"CHECK CONDITION without sense", FaultOn(0x4A, 1, SimFaultKind::Status), {}},
+        {"BUSY", FaultOn(0x4A, 1, SimFaultKind::Status, {}, scsi_status::kBusy), {}},
+        {"BUSY with sense", FaultOn(0x4A, 1, SimFaultKind::Sense, {0x02, 0x04, 0x01}, scsi_status::kBusy),
+         {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x04, 0x01}},
     };
     for (const Case& c : cases) {
         CSimDrive drive;

@@ -77,12 +77,15 @@ TEST_F(FirmwareLoader, TakesACompleteDownloadAndReportsTheNewRevision)
               std::vector<uint8_t>(file.begin() + kHeaderBlock, file.begin() + kHeaderBlock + 8));
 }
 
-TEST_F(FirmwareLoader, DataSmallerThanOneBlockNeedsNoBlock)
+TEST_F(FirmwareLoader, RefusesAHeaderThatAnnouncesNoWholeBlock)
 {
-    std::vector<uint8_t> file = MakeFile(3, 4);
-    ASSERT_EQ(Header(file), kNoSense);
-    EXPECT_EQ(Save(), kNoSense);
-    EXPECT_EQ(ReportedRevision(false), "DAD ");
+    // 8 data bytes in blocks of 16: there would be no firmware to save.
+    std::vector<uint8_t> file = MakeFile(8, 4);
+    ZvpStoreLe32(file.data() + kZvpBlockSizeOffset, 16);
+    EXPECT_EQ(Header(file), kInvalidParameterList);
+    EXPECT_FALSE(Drive().Loader().IsDownloading());
+    EXPECT_EQ(Save(), kInvalidParameterList);
+    EXPECT_EQ(ReportedRevision(false), "D.AB");
 }
 
 TEST_F(FirmwareLoader, BufferIdsRunModulo256)

@@ -136,9 +136,10 @@ TEST_F(Machine, RecordKeepsTheFirstFourteenSenseBytes)
 
 TEST_F(Machine, SuccessOnlyWhenSenseByteTwoIsZero)
 {
-    SimFault keyless;  // sense data whose byte 2 is zero, with an ASC
+    SimFault keyless;  // GOOD, with sense data whose byte 2 is zero and an ASC
     keyless.opcode = 0x00;
     keyless.sense = {0x00, 0x5D, 0x00};
+    keyless.status = scsi_status::kGood;
     SimFault ili;
     ili.opcode = 0x00;
     ili.occurrence = 2;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/DriveScan.h"
 #include "tests/update/UpdateTestSupport.h"
 #include "update/Updater.h"
 
@@ -66,6 +67,89 @@ TEST_F(CheckReady, JudgesEachStateOfTheDrive)
         EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name;
         EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
         EXPECT_EQ(machine.GetNotificationRequests(), 1) << c.name;
+    }
+}
+
+TEST_F(CheckReady, EventAnswerWithoutAMediaEventLeavesItToModeSense)
+{
+    struct Case {
+        const char* name;
+        SimMedium medium;
+        std::vector<uint8_t> answer;
+        BOOL ready;
+        std::vector<uint8_t> sent;
+    };
+    const std::vector<uint8_t> decidedByModeSense = {kTestUnitReady, kEventStatus, kModeSense};
+    const Case cases[] = {
+        {"no event available, the header alone; empty and closed", {false, false}, {0x00, 0x02, 0x84, 0x10},
+         TRUE, {kTestUnitReady, kEventStatus, kModeSense, kPreventAllow}},
+        {"no event available; tray open", {false, true}, {0x00, 0x06, 0x84, 0x10, 0x00, 0x00, 0x00, 0x00},
+         FALSE, decidedByModeSense},
+        {"an operational change event; tray open", {false, true},
+         {0x00, 0x06, 0x01, 0x10, 0x00, 0x00, 0x00, 0x00}, FALSE, decidedByModeSense},
+        {"a media event of 2 bytes, no media status; tray open", {false, true},
+         {0x00, 0x02, 0x04, 0x10, 0x00, 0x00, 0x00, 0x00}, FALSE, decidedByModeSense},
+        {"a media event of 3 bytes ends before byte 5; tray open", {false, true},
+         {0x00, 0x03, 0x04, 0x10, 0x00, 0x00, 0x00, 0x00}, FALSE, decidedByModeSense},
+        {"a media event of 4 bytes reaches byte 5", {false, false}, {0x00, 0x04, 0x04, 0x10, 0x00, 0x00}, TRUE,
+         {kTestUnitReady, kEventStatus, kPreventAllow}},
+        {"a media event with the tray open", {false, true}, {0x00, 0x06, 0x04, 0x10, 0x00, 0x01, 0x00, 0x00},
+         FALSE, {kTestUnitReady, kEventStatus}},
+    };
+    for (const Case& c : cases) {
+        CSimDrive drive;
+        drive.SetMedium(c.medium);
+        drive.eventAnswer = c.answer;
+        CaseMachine one({drive});
+        CSimTransport& machine = one.transport;
+        CUpdater updater(1);
+        updater.SetDrive(Record());
+        machine.ClearLog();
+        EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
+        EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name;
+        EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
+    }
+}
+
+TEST_F(CheckReady, AnswerWithoutAMediaEventAndModeSenseRefusedThrows)
+{
+    Drive().eventAnswer = {0x00, 0x02, 0x84, 0x10};
+    Drive().AddFault({kModeSense, 1, SimFaultKind::Sense, {0x05, 0x20, 0x00}});
+    CUpdater updater(1);
+    updater.SetDrive(Record());
+    try {
+        updater.CheckReady();
+        ADD_FAILURE() << "the refused MODE SENSE must reach the caller";
+    } catch (const CCdCommandError& e) {
+        EXPECT_EQ(e.m_senseKey, 0x05);
+        EXPECT_EQ(e.m_asc, 0x20);
+    }
+    EXPECT_FALSE(Drive().IsLocked());
+}
+
+TEST_F(CheckReady, ScannedDriveThatIgnoresTheRequestTypeIsATrayLoader)
+{
+    // Its GET CONFIGURATION answer starts with the profile list, so the scan
+    // finds no loading mechanism; an open tray must still count.
+    const SimMedium states[] = {{false, true}, {true, true}};
+    for (const SimMedium& medium : states) {
+        const char* name = medium.discPresent ? "disc on the open tray" : "tray open";
+        CSimDrive drive;
+        drive.ignoresRequestType = true;
+        drive.SetMedium(medium);
+        CaseMachine one({drive});
+        CSimTransport& machine = one.transport;
+        CEntryList entries;
+        std::vector<CDriveInfo> drives;
+        ASSERT_EQ(ScanDrives(one.command, entries, drives), 1) << name;
+        EXPECT_EQ(drives.at(0).GetLoadingMechanism(), 1) << name;
+
+        CUpdater updater(1);
+        updater.SetDrive(drives[0]);
+        machine.ClearLog();
+        EXPECT_FALSE(updater.CheckReady()) << name;
+        EXPECT_EQ(OpcodesSent(machine), (std::vector<uint8_t>{kTestUnitReady, kEventStatus})) << name;
+        EXPECT_FALSE(machine.Drive(0).IsLocked()) << name << ": the tray is not locked open";
     }
 }
 

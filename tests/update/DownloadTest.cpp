@@ -35,7 +35,7 @@ const DownloadCase kDownloads[] = {
     {"five blocks", 5 * 64, 64, 1, 0, 5, 0x40},
     {"five blocks and one byte more", 5 * 64 + 1, 64, 1, 0, 5, 0x40},
     {"300 blocks", 300 * 4, 4, 1, 0, 300, 0x40},
-    {"data smaller than one block", 63, 64, 1, 0, 0, 0x40},
+    {"exactly one block", 64, 64, 1, 0, 1, 0x40},
     {"both flags", 8 * 16, 16, 1, 1, 8, 0xC0},
     {"no flag", 8 * 16, 16, 0, 0, 8, 0x00},
     {"flag 7 alone", 8 * 16, 16, 0, 1, 8, 0x80},
@@ -102,18 +102,32 @@ TEST_F(Download, BufferIdsWrapAfter255)
     EXPECT_EQ(log[1 + 299].packet[2], 43);
 }
 
-TEST_F(Download, SendsNothingWithoutDataOrBlockSize)
+TEST_F(Download, SendsNothingForAnImageItsCheckRefuses)
 {
+    // The caller may hand over an image it never verified.
     struct Case {
         const char* name;
         uint32_t dataSize;
         uint32_t blockSize;
+        bool breakChecksum;
+        uint16_t headerLength;
     };
-    const Case cases[] = {{"data size 0", 0, 4}, {"block size 0", 16, 0}};
+    const Case cases[] = {
+        {"data size 0", 0, 4, false, 126},
+        {"block size 0", 16, 0, false, 126},
+        {"data size 2^31 in blocks of 2^32 - 1", 0x80000000u, 0xFFFFFFFFu, false, 126},
+        {"wrong checksum", 16, 4, true, 126},
+        {"data smaller than one block", 16, 17, false, 126},
+        {"block size past 24 bits", 0x1000000, 0x1000000, false, 126},
+        {"header block shorter than the head", 16, 4, false, 125},
+    };
     for (const Case& c : cases) {
         std::vector<uint8_t> file = zvp_fixtures::DadFile(Data(16), 4);
+        zvp_fixtures::Patch16(file, kZvpHeaderLengthOffset, c.headerLength);
         zvp_fixtures::Patch32(file, kZvpDataSizeOffset, c.dataSize);
         zvp_fixtures::Patch32(file, kZvpBlockSizeOffset, c.blockSize);
+        if (c.breakChecksum)
+            file[kZvpChecksumOffset] ^= 0x01;
         CUpdater updater(1);
         updater.SetDrive(Record());
         updater.SetImage(Image(file));

@@ -75,17 +75,39 @@ TEST_F(Updater, SetDriveReportsADriveThatCannotBeOpened)
     EXPECT_FALSE(machine.IsOpen());
 }
 
-TEST_F(Updater, UnknownKindDoesNothingAndKeepsNoImage)
+TEST_F(Updater, UnknownKindDoesNothingButOwnsItsImage)
 {
-    int deleted = 0;
-    CUpdater updater(2);
-    EXPECT_FALSE(updater.SetDrive(Record()));
-    updater.SetImage(Counted(deleted));
-    EXPECT_EQ(deleted, 1) << "nothing could own it";
-    EXPECT_FALSE(updater.CheckReady());
-    EXPECT_FALSE(updater.Update());
-    EXPECT_FALSE(updater.Finish());
-    EXPECT_TRUE(transport.Log().empty());
+    int firstDeleted = 0, secondDeleted = 0;
+    {
+        CUpdater updater(2);
+        EXPECT_FALSE(updater.SetDrive(Record()));
+        updater.SetImage(Counted(firstDeleted));
+        EXPECT_EQ(firstDeleted, 0);
+        updater.SetImage(Counted(secondDeleted));
+        EXPECT_EQ(firstDeleted, 1) << "replaced";
+        EXPECT_FALSE(updater.CheckReady());
+        EXPECT_FALSE(updater.Update());
+        EXPECT_FALSE(updater.Finish());
+        EXPECT_TRUE(transport.Log().empty());
+        EXPECT_EQ(secondDeleted, 0);
+    }
+    EXPECT_EQ(secondDeleted, 1);
+}
+
+TEST_F(Updater, HandingOverTheHeldImageAgainIsHarmless)
+{
+    for (int kind : {1, 2}) {
+        int deleted = 0;
+        {
+            CUpdater updater(kind);
+            CountedImage* image = Counted(deleted);
+            updater.SetImage(image);
+            updater.SetImage(image);
+            EXPECT_EQ(deleted, 0) << "kind " << kind;
+            EXPECT_EQ(image->GetDataSize(), 4u) << "kind " << kind << ": still alive";
+        }
+        EXPECT_EQ(deleted, 1) << "kind " << kind << ": deleted once, with the updater";
+    }
 }
 
 }  // namespace

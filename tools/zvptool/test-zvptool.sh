@@ -171,6 +171,36 @@ patch data-2g.zvp 2 '\000\000\000\200'
 run info data-2g.zvp
 expect "data size 2^31" 1 "header claims 2147483648 data bytes"
 
+# --- the shapes a download cannot send whole or sensibly: just inside and
+# just outside each limit ---
+cp good.zvp one-block.zvp
+patch one-block.zvp 6 '\012\000\000\000'
+run info one-block.zvp
+expect "data exactly one block" 0 "1 blocks of 10 bytes; 0 data bytes left out"
+expect "data exactly one block: accepted" 0 "verdict:            accepted"
+
+cp good.zvp no-block.zvp
+patch no-block.zvp 6 '\013\000\000\000'
+run info no-block.zvp
+expect "data one byte short of a block" 1 "rejected: header claims 10 data bytes, fewer than one block of 11"
+
+cp good.zvp block-25-bits.zvp
+patch block-25-bits.zvp 6 '\000\000\000\001'
+run info block-25-bits.zvp
+expect "block size 0x1000000" 1 "rejected: header claims a block size of 16777216, more than the 16777215 bytes"
+
+head -c 16777215 /dev/zero >data16m
+run make --vendor KELM --product RX-318K-P --revision DAD --block-size 16777215 data16m big.zvp
+expect "make block size 0xFFFFFF" 0 "16777215 data bytes in 1 blocks of 16777215"
+run info big.zvp
+expect "block size 0xFFFFFF" 0 "verdict:            accepted"
+rm -f data16m big.zvp
+
+cp good.zvp header-127.zvp
+patch header-127.zvp 0 '\175\000'
+run info header-127.zvp
+expect "header block of 127 bytes" 1 "rejected: header length 125 makes a header block of 127 bytes, fewer than the 128"
+
 head -c 131 odd.zvp >odd-cut.zvp
 run info odd-cut.zvp
 expect "odd data at the end" 1 "header claims 3 data bytes at offset 128, an odd count"
@@ -194,6 +224,11 @@ expect "empty data" 1 "the data must hold 1 to"
 [ ! -e empty.zvp ] || fail "a refused make wrote empty.zvp"
 run make --vendor V --product P --revision R --block-size 0 data10 zero.zvp
 expect "block size 0" 1 "the block size must be 1 to"
+run make --vendor V --product P --revision R --block-size 16777216 data10 huge-block.zvp
+expect "block size past 24 bits" 1 "the block size must be 1 to 16777215; it is 16777216"
+run make --vendor V --product P --revision R --block-size 11 data10 made-no-block.zvp
+expect "data smaller than a block" 1 "the updater would refuse the file: header claims 10 data bytes, fewer than one block of 11"
+[ ! -e made-no-block.zvp ] || fail "a refused make wrote made-no-block.zvp"
 run make --vendor V --product P --revision R --block-size 4k data10 junk.zvp
 expect "block size not a number" 2 "block size 4k is not a number"
 run make --vendor V --product P --revision R --block-size 4294967296 data10 junk.zvp

@@ -289,7 +289,18 @@ TEST_F(SptiSelection, NotificationReportsWhatFailed)
     CSptiTransport& t = *m_transport;
     m_calls.drives['F'].notificationResult = FALSE;
     ASSERT_TRUE(t.SelectDevice(1));
-    EXPECT_FALSE(t.DisableMediaChangeNotification()) << "the control call's result";
+    m_calls.events.clear();
+    // As on Wine, where the request always fails: every retry of the
+    // readiness test asks again, and none may leave a handle behind.
+    for (int retry = 0; retry < 3; ++retry) {
+        EXPECT_FALSE(t.DisableMediaChangeNotification()) << "the control call's result";
+        EXPECT_EQ(m_calls.OpenHandleCount(), 1) << "only the command handle stays open";
+    }
+    EXPECT_EQ(m_calls.events,
+              (Events{"open-attributes F:", "notify F:", "close F:", "open-attributes F:", "notify F:",
+                      "close F:", "open-attributes F:", "notify F:", "close F:"}));
+    EXPECT_EQ(m_calls.badCloses, 0);
+    EXPECT_TRUE(m_calls.IsOpen(t.m_hDevice)) << "the command handle is not the one closed";
 
     t.SelectDevice(2);
     m_calls.controls.clear();

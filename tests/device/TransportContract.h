@@ -1,0 +1,325 @@
+// What every CTransport promises the command device, written once and run
+// over each transport: the device list and its order, selection and
+// opening, each packet's result and the record it leaves, the time-out, the
+// rescan and the names. A transport is tested through a small "machine under
+// test" that builds a machine of drives around it, as its test instantiation
+// defines:
+//
+//   explicit Machine(const std::vector<ContractDrive>& drives);  // scanned at once
+//   CTransport& Transport();
+//   void DetachAllDrives();               // the machine loses its drives (the list
+//   void AttachDrive(const ContractDrive&);   // follows at the next rescan)
+//   void AnswerNextPacket(const ContractAnswer&);  // how the current drive ends
+//                                                  // the next packet
+//   int PacketsReceived(char letter);     // packets that reached that drive
+//   int TimeoutOfLastPacket();            // seconds the last of them carried
+//
+// Without an answer given, a drive completes every packet without sense data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/CommandOutcome.h"
+#include "device/Transport.h"
+
+namespace transport_contract {
+
+// A drive of the machine. The transport lists the drives in letter order.
+struct ContractDrive {
+    char letter = 'E';
+    bool canOpen = true;
+    uint8_t lun = 0;
+};
+
+// How a drive ends one packet.
+struct ContractAnswer {
+    bool delivered = true;    // false: the request fails as a whole, nothing comes back
+    uint8_t status = scsi_status::kGood;  // the SCSI status it ends with
+    bool withSense = false;   // sense data comes back with the status
+    bool descriptor = false;  // in descriptor format (72h), not fixed (70h)
+    uint8_t key = 0;          // fixed format: sense byte 2 whole, flags included
+    uint8_t asc = 0;
+    uint8_t ascq = 0;
+};
+
+inline ContractAnswer Refusal(uint8_t key, uint8_t asc, uint8_t ascq,
+                              uint8_t status = scsi_status::kCheckCondition)
+{
+    ContractAnswer answer;
+    answer.status = status;
+    answer.withSense = true;
+    answer.key = key;
+    answer.asc = asc;
+    answer.ascq = ascq;
+    return answer;
+}
+
+inline ContractAnswer DescriptorRefusal(uint8_t key, uint8_t asc, uint8_t ascq,
+                                        uint8_t status = scsi_status::kCheckCondition)
+{
+    ContractAnswer answer = Refusal(key, asc, ascq, status);
+    answer.descriptor = true;
+    return answer;
+}
+
+// A status without sense data.
+inline ContractAnswer StatusAlone(uint8_t status)
+{
+    ContractAnswer answer;
+    answer.status = status;
+    return answer;
+}
+
+inline ContractAnswer FailureAsAWhole()
+{
+    ContractAnswer answer;
+    answer.delivered = false;
+    return answer;
+}
+
+// The sense bytes of an answer as a drive sends them (SPC): fixed format,
+// response code 70h, additional length 10; or descriptor format, response
+// code 72h, the key alone in byte 1, no descriptors; none without sense.
+inline std::vector<uint8_t> SenseBytes(const ContractAnswer& answer)
+{
+    if (!answer.withSense)
+        return {};
+    if (answer.descriptor)
+        return {0x72, static_cast<uint8_t>(answer.key & 0x0F), answer.asc, answer.ascq, 0, 0, 0, 0};
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[0] = 0x70;
+    bytes[2] = answer.key;
+    bytes[7] = 10;
+    bytes[12] = answer.asc;
+    bytes[13] = answer.ascq;
+    return bytes;
+}
+
+inline bool IsAllZero(const CCdCommandError& record)
+{
+    const CCdCommandError zero;
+    return std::memcmp(&record, &zero, sizeof zero) == 0;
+}
+
+// The record holds the first 14 bytes of sense, zero beyond them, and the
+// three values given.
+inline void ExpectRecord(const CCdCommandError& record, const std::vector<uint8_t>& sense, uint8_t key,
+                         uint8_t asc, uint8_t ascq, const std::string& what)
+{
+    uint8_t expected[CCdCommandError::kSenseLength] = {};
+    if (!sense.empty())
+        std::memcpy(expected, sense.data(), std::min(sense.size(), sizeof expected));
+    EXPECT_EQ(std::vector<uint8_t>(record.m_senseData, record.m_senseData + sizeof expected),
+              std::vector<uint8_t>(expected, expected + sizeof expected))
+        << what;
+    EXPECT_EQ(record.m_senseKey, key) << what;
+    EXPECT_EQ(record.m_asc, asc) << what;
+    EXPECT_EQ(record.m_ascq, ascq) << what;
+}
+
+const uint8_t kTestUnitReady[6] = {};
+
+template <typename Machine>
+class TransportContract : public ::testing::Test {
+protected:
+    void Build(const std::vector<ContractDrive>& drives) { m_machine.reset(new Machine(drives)); }
+    Machine& Under() { return *m_machine; }
+    CTransport& Transport() { return m_machine->Transport(); }
+    CString Name() { return Transport().GetDeviceName(); }
+    BOOL Send() { return Transport().ExecutePacket(kDataNone, kTestUnitReady, 6, nullptr, 0); }
+
+    // Leaves a record that is not all zero: a refusal on the current drive.
+    void LeaveRefusalRecord(uint8_t key = 0x06, uint8_t asc = 0x29)
+    {
+        Under().AnswerNextPacket(Refusal(key, asc, 0x00));
+        ASSERT_FALSE(Send());
+        ASSERT_EQ(Transport().GetCommandError().m_senseKey, key);
+    }
+
+private:
+    std::unique_ptr<Machine> m_machine;
+};
+
+TYPED_TEST_SUITE_P(TransportContract);
+
+TYPED_TEST_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen)
+{
+    this->Build({{'E', true, 0}, {'F', true, 2}, {'G', true, 1}});
+    CTransport& t = this->Transport();
+    EXPECT_EQ(t.GetDeviceCount(), 3);
+    EXPECT_STREQ(this->Name(), "E:");
+    EXPECT_EQ(t.GetLun(), 0);
+    EXPECT_TRUE(IsAllZero(t.GetCommandError())) << "all zero before any packet";
+
+    // Current, but not open: a packet fails as a whole.
+    EXPECT_FALSE(this->Send());
+    EXPECT_TRUE(IsAllZero(t.GetCommandError()));
+    EXPECT_EQ(this->Under().PacketsReceived('E'), 0);
+    EXPECT_TRUE(t.DisableMediaChangeNotification()) << "needs no open device";
+}
+
+TYPED_TEST_P(TransportContract, SelectionMakesCurrentOpensAndSendsThere)
+{
+    this->Build({{'E', true, 0}, {'F', true, 2}, {'G', true, 1}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(1));
+    EXPECT_STREQ(this->Name(), "F:");
+    EXPECT_EQ(t.GetLun(), 2);
+    EXPECT_TRUE(this->Send());
+    EXPECT_EQ(this->Under().PacketsReceived('F'), 1);
+    EXPECT_EQ(this->Under().PacketsReceived('E'), 0);
+
+    ASSERT_TRUE(t.SelectDevice(2));
+    EXPECT_STREQ(this->Name(), "G:");
+    EXPECT_EQ(t.GetLun(), 1);
+    EXPECT_TRUE(this->Send());
+    EXPECT_EQ(this->Under().PacketsReceived('G'), 1);
+    EXPECT_EQ(this->Under().PacketsReceived('F'), 1);
+}
+
+TYPED_TEST_P(TransportContract, IndexAtOrPastTheCountChangesNothing)
+{
+    this->Build({{'E', true, 0}, {'F', true, 2}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(1));
+    for (uint32_t index : {2u, 3u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(t.SelectDevice(index)) << index;
+        EXPECT_STREQ(this->Name(), "F:") << index;
+        EXPECT_EQ(t.GetLun(), 2) << index;
+    }
+    EXPECT_TRUE(this->Send()) << "F: is still open";
+    EXPECT_EQ(this->Under().PacketsReceived('F'), 1);
+}
+
+TYPED_TEST_P(TransportContract, DriveThatCannotBeOpenedStaysCurrentAndFailsEveryPacket)
+{
+    this->Build({{'E', true, 0}, {'F', false, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    this->LeaveRefusalRecord();
+    EXPECT_FALSE(t.SelectDevice(1));
+    EXPECT_STREQ(this->Name(), "F:");
+    EXPECT_FALSE(this->Send());
+    EXPECT_TRUE(IsAllZero(t.GetCommandError())) << "a request that fails as a whole";
+    EXPECT_EQ(this->Under().PacketsReceived('F'), 0);
+    EXPECT_FALSE(t.DisableMediaChangeNotification());
+
+    ASSERT_TRUE(t.SelectDevice(0));
+    EXPECT_TRUE(this->Send());
+}
+
+TYPED_TEST_P(TransportContract, EachPacketRewritesTheRecordByItsStatusAndSense)
+{
+    using namespace scsi_status;
+    struct Case {
+        const char* name;
+        ContractAnswer answer;
+        BOOL result;
+        uint8_t key, asc, ascq;  // of the record afterwards
+    };
+    const Case cases[] = {
+        {"GOOD", StatusAlone(kGood), TRUE, 0, 0, 0},
+        {"CONDITION MET", StatusAlone(kConditionMet), TRUE, 0, 0, 0},
+        {"the request fails as a whole", FailureAsAWhole(), FALSE, 0, 0, 0},
+        {"CHECK CONDITION without sense data", StatusAlone(kCheckCondition), FALSE, 0, 0, 0},
+        {"BUSY", StatusAlone(kBusy), FALSE, 0, 0, 0},
+        {"RESERVATION CONFLICT", StatusAlone(kReservationConflict), FALSE, 0, 0, 0},
+        {"TASK SET FULL", StatusAlone(kTaskSetFull), FALSE, 0, 0, 0},
+        {"NOT READY, medium not present", Refusal(0x02, 0x3A, 0x01), FALSE, 0x02, 0x3A, 0x01},
+        {"ILLEGAL REQUEST with ILI", Refusal(0x25, 0x24, 0x00), FALSE, 0x25, 0x24, 0x00},
+        {"ILI alone, no sense key", Refusal(0x20, 0x00, 0x00), FALSE, 0x20, 0x00, 0x00},
+        {"GOOD with sense data whose key byte is 0", Refusal(0x00, 0x5D, 0x00, kGood), TRUE, 0x00, 0x5D, 0x00},
+        {"CHECK CONDITION, sense without a key", Refusal(0x00, 0x5D, 0x00), FALSE, 0x00, 0x5D, 0x00},
+        {"BUSY with sense data", Refusal(0x02, 0x04, 0x01, kBusy), FALSE, 0x02, 0x04, 0x01},
+        {"CONDITION MET with a sense key", Refusal(0x02, 0x3A, 0x00, kConditionMet), FALSE, 0x02, 0x3A, 0x00},
+        {"descriptor format", DescriptorRefusal(0x05, 0x24, 0x00), FALSE, 0x05, 0x24, 0x00},
+        {"descriptor format, unit attention", DescriptorRefusal(0x06, 0x28, 0x00), FALSE, 0x06, 0x28, 0x00},
+        {"descriptor format, GOOD without a key", DescriptorRefusal(0x00, 0x5D, 0x01, kGood), TRUE, 0x00, 0x5D,
+         0x01},
+    };
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    for (const Case& c : cases) {
+        this->LeaveRefusalRecord();  // what must not show through
+        this->Under().AnswerNextPacket(c.answer);
+        EXPECT_EQ(this->Send(), c.result) << c.name;
+        ExpectRecord(t.GetCommandError(), SenseBytes(c.answer), c.key, c.asc, c.ascq, c.name);
+    }
+}
+
+TYPED_TEST_P(TransportContract, WithoutADeviceListEveryPacketFailsAndTheRecordStays)
+{
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    this->LeaveRefusalRecord(0x02, 0x3A);
+    this->Under().DetachAllDrives();
+    EXPECT_FALSE(t.RescanDevices());
+    EXPECT_EQ(t.GetDeviceCount(), 0);
+    EXPECT_STREQ(this->Name(), "");
+    EXPECT_EQ(t.GetLun(), 0);
+    EXPECT_FALSE(t.SelectDevice(0));
+    EXPECT_FALSE(this->Send());
+    EXPECT_EQ(t.GetCommandError().m_senseKey, 0x02) << "the previous packet's record";
+    EXPECT_EQ(t.GetCommandError().m_asc, 0x3A);
+    EXPECT_FALSE(t.DisableMediaChangeNotification());
+
+    TypeParam empty(std::vector<ContractDrive>{});
+    EXPECT_EQ(empty.Transport().GetDeviceCount(), 0);
+    EXPECT_FALSE(empty.Transport().RescanDevices());
+    EXPECT_FALSE(empty.Transport().ExecutePacket(kDataNone, kTestUnitReady, 6, nullptr, 0));
+    EXPECT_TRUE(IsAllZero(empty.Transport().GetCommandError()));
+}
+
+TYPED_TEST_P(TransportContract, RescanFollowsTheMachine)
+{
+    this->Build({{'E', true, 0}, {'F', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(1));
+    this->Under().DetachAllDrives();
+    this->Under().AttachDrive({'G', true, 3});
+    this->Under().AttachDrive({'H', true, 0});
+    EXPECT_TRUE(t.RescanDevices());
+    EXPECT_EQ(t.GetDeviceCount(), 2);
+    EXPECT_STREQ(this->Name(), "G:") << "the first is current";
+    EXPECT_EQ(t.GetLun(), 3);
+    EXPECT_FALSE(this->Send()) << "and none is open";
+    EXPECT_TRUE(IsAllZero(t.GetCommandError()));
+    EXPECT_EQ(this->Under().PacketsReceived('G'), 0);
+
+    ASSERT_TRUE(t.SelectDevice(1));
+    EXPECT_STREQ(this->Name(), "H:");
+    EXPECT_TRUE(this->Send());
+    EXPECT_EQ(this->Under().PacketsReceived('H'), 1);
+}
+
+TYPED_TEST_P(TransportContract, EachPacketCarriesTheTimeoutInForce)
+{
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    const int timeouts[] = {10, 90, 10, 1};
+    for (size_t i = 0; i < 4; ++i) {
+        if (i > 0)
+            t.SetTimeout(timeouts[i]);
+        EXPECT_TRUE(this->Send());
+        EXPECT_EQ(this->Under().TimeoutOfLastPacket(), timeouts[i]) << i;
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen,
+                            SelectionMakesCurrentOpensAndSendsThere, IndexAtOrPastTheCountChangesNothing,
+                            DriveThatCannotBeOpenedStaysCurrentAndFailsEveryPacket,
+                            EachPacketRewritesTheRecordByItsStatusAndSense,
+                            WithoutADeviceListEveryPacketFailsAndTheRecordStays,
+                            RescanFollowsTheMachine, EachPacketCarriesTheTimeoutInForce);
+
+}  // namespace transport_contract
