@@ -14,7 +14,10 @@ namespace {
 
 class CPosixFileSearch : public CFileSearch {
 public:
-    CPosixFileSearch(DIR* folder, std::string pattern) : m_folder(folder), m_pattern(std::move(pattern)) {}
+    CPosixFileSearch(DIR* folder, std::string pattern)
+        : m_folder(folder), m_pattern(std::move(pattern))
+    {
+    }
     ~CPosixFileSearch() override { closedir(m_folder); }
     CPosixFileSearch(const CPosixFileSearch&) = delete;
     CPosixFileSearch& operator=(const CPosixFileSearch&) = delete;

@@ -11,7 +11,8 @@ namespace {
 
 class CWin32FileSearch : public CFileSearch {
 public:
-    CWin32FileSearch(HANDLE handle, const WIN32_FIND_DATAA& found) : m_handle(handle), m_found(found)
+    CWin32FileSearch(HANDLE handle, const WIN32_FIND_DATAA& found)
+        : m_handle(handle), m_found(found)
     {
         Terminate();
     }

@@ -24,14 +24,14 @@ TEST(MatchFileNamePattern, AppliesStarAndQuestionMarkToTheWholeName)
     };
     const Case cases[] = {
         {"RX-318K-P_DAD.ZVP", "RX-318K-P_DAD.ZVP", true},
-        {"rx-318k-p_dad.zvp", "RX-318K-P_DAD.ZVP", true},   // letters in either case
+        {"rx-318k-p_dad.zvp", "RX-318K-P_DAD.ZVP", true},    // letters in either case
         {"RX-318K-P_DAD.ZVPX", "RX-318K-P_DAD.ZVP", false},  // the whole name, not a prefix
         {"RX-318K-P_DAD.ZV", "RX-318K-P_DAD.ZVP", false},
         {"A.ZVP", "?.ZVP", true},
         {".ZVP", "?.ZVP", false},  // '?' stands for exactly one character
         {"AB.ZVP", "?.ZVP", false},
         {"A.ZVP", "*.ZVP", true},
-        {".ZVP", "*.ZVP", true},   // '*' for none as well
+        {".ZVP", "*.ZVP", true},  // '*' for none as well
         {"A.B.ZVP", "*.ZVP", true},
         {"A.ZVPX", "*.ZVP", false},
         {"A.ZVP", "*", true},
@@ -41,7 +41,7 @@ TEST(MatchFileNamePattern, AppliesStarAndQuestionMarkToTheWholeName)
         {"AXZYZP", "A*Z*P", true},  // the last '*' retried over several characters
         {"AXZYZPQ", "A*Z*P", false},
         {"A*B", "A*B", true},
-        {"[A]", "[A]", true},      // no other character is special
+        {"[A]", "[A]", true},  // no other character is special
         {"A", "[A]", false},
         {"A\\B", "A\\B", true},
         {"AB", "A\\B", false},
@@ -52,7 +52,8 @@ TEST(MatchFileNamePattern, AppliesStarAndQuestionMarkToTheWholeName)
         {"", "?", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchFileNamePattern(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
+        EXPECT_EQ(MatchFileNamePattern(c.name, c.pattern), c.matches)
+            << c.name << " / " << c.pattern;
     EXPECT_FALSE(MatchFileNamePattern(nullptr, "*"));
     EXPECT_FALSE(MatchFileNamePattern("A", nullptr));
 }
