@@ -3,15 +3,15 @@
 // tests give a fake one, so that every order of the checks runs natively.
 #pragma once
 
+#include "app/MessageBoxType.h"
 #include "app/WindowsVersion.h"
 #include "catalogue/Entry.h"
 #include "device/CdCommand.h"
 #include "framework/CString.h"
 #include "framework/Types.h"
 
-// The box of every refusal: the error icon and an OK button
-// (MB_ICONERROR | MB_OK).
-constexpr unsigned kRefusalBoxType = 0x10;
+// The box of every refusal: the error icon and an OK button.
+constexpr unsigned kRefusalBoxType = kBoxIconError | kBoxOk;
 
 class CStartupPlatform {
 public:
@@ -34,7 +34,8 @@ public:
     virtual const ENTRY_ROW* GetEntryTable() = 0;
     // The string of that id from the current resource module.
     virtual CString LoadText(unsigned id) = 0;
-    // A modal message box (AfxMessageBox); the button pressed.
+    // A modal message box (AfxMessageBox) of type (kBox* values); the
+    // button pressed (kId* values).
     virtual int ShowMessage(const CString& text, unsigned type) = 0;
     // Whether the user of the calling thread is a member of the local
     // Administrators group.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/DialogSequence.h"
+#include "app/RestartCalls.h"
 #include "app/StartupPlatform.h"
 #include "catalogue/DriveInfo.h"
 #include "catalogue/EntryList.h"
@@ -30,6 +32,22 @@ public:
     // the command device created (g_pCommand) and what follows run.
     // Always FALSE: no message loop follows.
     BOOL RunStartup(CStartupPlatform& platform);
+
+    // The dialog sequence, what follows the checks (the platform's
+    // RunAfterChecks runs it): the consent dialog, then the main dialog.
+    // Declining the agreement ends it with exit code 1; a main dialog ending
+    // with "Back" starts it over with new dialogs; one ending with OK (an
+    // update done, its restart accepted) restarts Windows through calls;
+    // any other result ends it. Apart from the declined agreement, the
+    // dialogs set the exit code. Needs the platform of RunStartup.
+    void RunDialogSequence(CSequenceDialogs& dialogs, CRestartCalls& calls);
+
+    // Enables the shutdown privilege and asks Windows to restart. Each step
+    // that fails shows its message (question icon, OK) and the next still
+    // runs; it returns after the request, whether or not Windows accepted
+    // it. The exit code stays. Needs the platform of RunStartup, whose
+    // message box shows the messages.
+    void RestartWindows(CRestartCalls& calls);
 
     // The body of ExitInstance: deletes the command device, releases the
     // instance mutex (no effect when another instance owns it), and returns

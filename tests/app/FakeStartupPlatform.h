@@ -2,6 +2,7 @@
 // answers as a test sets it up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct CFakeStartupPlatform : CStartupPlatform {
     void* mutexHandle = reinterpret_cast<void*>(0x1234);
     BOOL mutexExisted = FALSE;
     std::string moduleMarker;  // set by a module that loaded: texts then come from it
+    std::function<void()> afterChecks;  // what RunAfterChecks runs, if anything
 
     // What happened, one line per operation.
     std::vector<std::string> events;
@@ -90,5 +92,10 @@ struct CFakeStartupPlatform : CStartupPlatform {
         events.push_back("CreateCommandDevice");
         return new CCdCommand(CNullTransport::Get());
     }
-    void RunAfterChecks() override { events.push_back("RunAfterChecks"); }
+    void RunAfterChecks() override
+    {
+        events.push_back("RunAfterChecks");
+        if (afterChecks)
+            afterChecks();
+    }
 };

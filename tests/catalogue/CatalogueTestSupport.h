@@ -81,6 +81,9 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
+    // The folder itself.
+    const std::filesystem::path& Folder() const { return m_folder; }
+
     // The path of a file in the folder, as the images take it.
     std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
 
@@ -108,6 +111,27 @@ protected:
 
 private:
     std::filesystem::path m_folder;
+};
+
+// Makes a folder the current one while it lives, and the previous one again
+// at its end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder)
+        : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
 };
 
 }  // namespace catalogue_test

@@ -1,0 +1,233 @@
+#include "ui/MainDialogFlow.h"
+
+#include <cstring>
+
+#include "app/ExitCode.h"
+#include "app/MessageBoxType.h"
+#include "catalogue/FileSearch.h"
+#include "catalogue/ZvpImage.h"
+#include "device/CdCommandError.h"
+#include "res/resource.h"
+
+namespace {
+
+// ILLEGAL REQUEST, INVALID FIELD IN PARAMETER LIST: the drive refused the
+// file's data, so the file is not meant for it.
+bool RefusesTheData(const CCdCommandError& error)
+{
+    return error.m_senseKey == 0x05 && error.m_asc == 0x26 && error.m_ascq == 0x00;
+}
+
+// The sense values of a refused readiness test, as the user is shown them.
+CMessage SenseMessage(const CCdCommandError& error)
+{
+    CString text;
+    text.Format("C.C. : %05x\r\n", error.m_senseKey * 65536u + error.m_asc * 256u + error.m_ascq);
+    return CMessage::Text(text);
+}
+
+}  // namespace
+
+CMainDialogFlow::CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app)
+    : m_pUpdater(new CUpdater(CUpdater::kWriteBuffer)),
+      m_pEntryList(app.m_pEntryList),
+      m_view(view),
+      m_app(app)
+{
+}
+
+void CMainDialogFlow::OnInitDialog()
+{
+    FillDriveList();
+    if (m_app.GetDriveCount() != 0)
+        return;
+    Refuse(CMessage::String(IDS_NO_DRIVE, {m_target.m_strModel}));
+    m_view.EnableDriveList(FALSE);
+}
+
+void CMainDialogFlow::FillDriveList()
+{
+    m_app.ScanDrives();
+    const int count = m_app.GetDriveCount();
+    if (count == 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_view.AddDrive(m_app.GetDrive(i).GetDisplayName());
+    // Selecting by program sends no notification.
+    m_view.SelectDrive(0);
+    OnSelchangeDrive();
+}
+
+void CMainDialogFlow::OnSelchangeDrive()
+{
+    m_view.EnableUpdate(FALSE);
+    const CDriveInfo drive = m_app.GetDrive(m_view.GetSelectedDrive());
+    m_pEntryList->SelectDrive(drive);
+    m_target.SetModel(drive.GetStdProduct());
+    const CString& model = m_target.m_strModel;
+
+    const int count = CountFirmwareFiles();
+    if (count == 0) {
+        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
+        return;
+    }
+    if (count > 1) {
+        CString number;
+        number.Format("%d", count);
+        Refuse(CMessage::String(IDS_SEVERAL_FIRMWARE_FILES, {number, model}));
+        return;
+    }
+
+    m_pUpdater->SetDrive(drive);
+    std::unique_ptr<CZvpImage> image(new CZvpImage(m_szFirmwareFile));
+    if (!image->Verify()) {
+        Refuse(CMessage::String(IDS_FIRMWARE_BROKEN));
+        return;
+    }
+    m_pEntryList->SelectImage(*image);
+    m_target.SetNewVersion(image->GetRevision());
+    m_pUpdater->SetImage(image.release());
+    // The current entry is the candidate that accepted the image.
+    m_pUpdater->SetDownloadFlag6(m_pEntryList->GetDownloadFlag6());
+    m_pUpdater->SetDownloadFlag7(m_pEntryList->GetDownloadFlag7());
+
+    m_view.SetMessage(CMessage::String(IDS_READY_TO_UPDATE, {model, m_target.m_strNewVersion})
+                          .Then(CMessage::Text("\r\n\r\n"))
+                          .Then(CMessage::String(IDS_UPDATE_CAUTIONS, {model})));
+    m_view.EnableUpdate(TRUE);
+}
+
+int CMainDialogFlow::CountFirmwareFiles()
+{
+    // The first name is searched even when it is empty; the walk ends at
+    // the first empty name after it.
+    int total = 0;
+    CString name = m_pEntryList->GetFirstFileName();
+    do {
+        total += CountMatchingFiles(name);
+        name = m_pEntryList->GetNextFileName();
+    } while (!name.IsEmpty());
+    return total;
+}
+
+int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
+{
+    std::unique_ptr<CFileSearch> search = StartFileSearch(pattern);
+    if (search == nullptr)
+        return 0;
+    int count = 0;
+    do {
+        // Every name found, whatever it is: one that is no readable file
+        // simply fails to load.
+        const CZvpHeaderImage image(search->GetName());
+        if (!image.IsLoaded() || !m_pEntryList->MatchImage(image))
+            continue;
+        const CString fileName = image.GetFileName();
+        // A name that does not fit would name another file; the search never
+        // finds one that long.
+        if (fileName.GetLength() >= kFirmwareFileSize)
+            continue;
+        std::memcpy(m_szFirmwareFile, fileName.GetString(),
+                    static_cast<size_t>(fileName.GetLength()) + 1);
+        ++count;
+    } while (search->Next());
+    return count;
+}
+
+void CMainDialogFlow::OnUpdate()
+{
+    const CString& model = m_target.m_strModel;
+    const CMessage confirmation =
+        CMessage::String(IDS_CONFIRM_UPDATE, {model, m_target.m_strNewVersion});
+    if (m_view.ShowMessageBox(confirmation, kBoxYesNo | kBoxIconQuestion) != kIdYes)
+        return;
+    if (!WaitUntilReady())
+        return;
+    Download();
+}
+
+bool CMainDialogFlow::WaitUntilReady()
+{
+    for (;;) {
+        try {
+            if (m_pUpdater->CheckReady())
+                return true;
+        } catch (const CCdCommandError& error) {
+            m_view.ShowMessageBox(SenseMessage(error), kBoxIconError);
+        } catch (...) {
+            m_view.ShowMessageBox(CMessage::Text("Rcv. : unknown exception"), kBoxIconError);
+        }
+        const CMessage removeDisc = CMessage::String(IDS_REMOVE_DISC, {m_target.m_strModel});
+        if (m_view.ShowMessageBox(removeDisc, kBoxYesNo | kBoxIconQuestion) == kIdYes)
+            continue;
+        // The dialog stays open, Update enabled, for another try.
+        m_view.ShowMessageBox(CMessage::String(IDS_UPDATE_STOPPED), kBoxIconWarning | kBoxOk);
+        g_exitCode = 1;
+        return false;
+    }
+}
+
+void CMainDialogFlow::Download()
+{
+    m_view.StartProgress();
+    BOOL updated = FALSE;
+    try {
+        updated = m_pUpdater->Update();
+    } catch (const CCdCommandError& error) {
+        EndProgress();
+        FailUpdate(RefusesTheData(error));
+        return;
+    } catch (...) {
+        EndProgress();
+        FailUpdate(false);
+        return;
+    }
+    EndProgress();
+    // FALSE: nothing went out, or the download broke off without a drive's
+    // refusal. Either way the drive does not carry the new firmware.
+    if (!updated) {
+        FailUpdate(false);
+        return;
+    }
+
+    m_pUpdater->Finish();
+    g_exitCode = 0;
+    // No icon of its own: the framework adds its exclamation icon.
+    const int answer = m_view.ShowMessageBox(CMessage::String(IDS_UPDATE_DONE), kBoxYesNo);
+    // Declining the restart ends the dialog past OnCancel: the exit code stays 0.
+    m_view.EndDialog(answer == kIdYes ? kIdOk : kIdCancel);
+}
+
+void CMainDialogFlow::FailUpdate(bool dataRefused)
+{
+    const CMessage message = dataRefused
+        ? CMessage::String(IDS_FILE_NOT_FOR_DRIVE, {m_target.m_strModel})
+        : CMessage::String(IDS_UPDATE_FAILED, {CString()});
+    m_view.ShowMessageBox(message, kBoxIconError);
+    // A failed update ends the dialog: no retry from the same one.
+    m_view.EndDialog(kIdCancel);
+    g_exitCode = 1;
+}
+
+void CMainDialogFlow::EndProgress()
+{
+    m_view.StopProgress();
+    m_view.BringToFront();
+}
+
+void CMainDialogFlow::Refuse(const CMessage& message)
+{
+    m_view.SetMessage(message);
+    g_exitCode = 1;
+}
+
+void CMainDialogFlow::OnBack()
+{
+    m_view.EndDialog(kIdBack);
+}
+
+void CMainDialogFlow::OnCancel()
+{
+    m_view.EndDialog(kIdCancel);
+    g_exitCode = 1;
+}

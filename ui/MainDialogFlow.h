@@ -1,0 +1,82 @@
+// Everything the main dialog decides, without drawing: the drive list and
+// the selection, the search for the one acceptable firmware file and its
+// verification, the update with its confirmation, readiness loop and
+// progress window, every message with its inserts, the dialog's result and
+// the exit code. The Win32 dialog holds one, shows what it asks through
+// CMainDialogView and forwards its handlers to it.
+//
+// The flow runs on the user-interface thread, the download included.
+#pragma once
+
+#include <memory>
+
+#include "app/UpdaterAppCore.h"
+#include "catalogue/EntryList.h"
+#include "framework/CString.h"
+#include "ui/MainDialogView.h"
+#include "ui/UpdateTarget.h"
+#include "update/Updater.h"
+
+class CMainDialogFlow {
+public:
+    // The flow of view over the application's drives and entry list (which
+    // must exist: start-up creates it before any dialog), with an updater of
+    // its own for the WRITE BUFFER download.
+    CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app);
+    virtual ~CMainDialogFlow() {}
+    CMainDialogFlow(const CMainDialogFlow&) = delete;
+    CMainDialogFlow& operator=(const CMainDialogFlow&) = delete;
+
+    // The dialog's initialisation after the base's: fills the list; with no
+    // drive, string 106 in the field, the list disabled and exit code 1. The
+    // Update button stays as the template has it, disabled.
+    void OnInitDialog();
+    // Scans the drives, lists their display names in scan order and selects
+    // the first (as OnSelchangeDrive).
+    void FillDriveList();
+    // Prepares the selected drive: Update disabled first; then the firmware
+    // files counted, and with exactly one the drive and the verified image
+    // handed to the updater, string 114 and 115 shown and Update enabled;
+    // otherwise string 112, 113 or 119 and exit code 1.
+    void OnSelchangeDrive();
+    // The acceptable files over the candidates' file names, each name judged
+    // by the candidate that named it.
+    int CountFirmwareFiles();
+    // The files of the current folder that match pattern (wildcards apply)
+    // and whose header the current entry accepts; the last one found goes
+    // to m_szFirmwareFile.
+    int CountMatchingFiles(const CString& pattern);
+    // The Update button: the confirmation, the readiness loop, the download
+    // with the progress window shown, and its result.
+    void OnUpdate();
+    // "Back": ends the dialog with kIdBack; the exit code stays.
+    void OnBack();
+    // Exit, Escape, the close box: ends the dialog with kIdCancel, exit code 1.
+    void OnCancel();
+
+    static constexpr int kFirmwareFileSize = 260;
+
+    std::unique_ptr<CUpdater> m_pUpdater;           // the WRITE BUFFER procedure, owned
+    char m_szFirmwareFile[kFirmwareFileSize] = {};  // the file accepted last, in the current folder
+    CEntryList* m_pEntryList;                       // the application's, not owned
+    CUpdateTarget m_target;
+
+private:
+    // The readiness loop: true once the drive is ready; false when the user
+    // stopped, after string 108 and exit code 1.
+    bool WaitUntilReady();
+    // The download with the progress window around it, and what follows it.
+    void Download();
+    // A failed download: string 109 for a drive that refused the file's data
+    // (ILLEGAL REQUEST, INVALID FIELD IN PARAMETER LIST), 110 otherwise; the
+    // dialog ends with kIdCancel, exit code 1.
+    void FailUpdate(bool dataRefused);
+    // Ends the progress window and brings the dialog in front of it, so that
+    // the result shows in front of the dialog.
+    void EndProgress();
+    // Sets the field to message and the exit code to 1.
+    void Refuse(const CMessage& message);
+
+    CMainDialogView& m_view;
+    CUpdaterAppCore& m_app;
+};
