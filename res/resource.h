@@ -4,6 +4,9 @@
 // Icon.
 #define IDI_PROGRAM                 128
 
+// Bitmap: the title picture of the consent and main dialogs.
+#define IDB_TITLE                   130
+
 // String table.
 #define IDS_ABOUTBOX                101
 #define IDS_CONSENT_PROMPT          102

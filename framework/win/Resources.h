@@ -11,5 +11,7 @@
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 
-// String id from the current resource module; empty when it has none.
+// String id from the current resource module; empty when it has none. The
+// one reading of the string table: CString::LoadString and
+// CString::FormatMessage on a string id are made on it.
 CString AfxLoadString(UINT id);

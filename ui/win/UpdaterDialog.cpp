@@ -23,8 +23,8 @@ BOOL CUpdaterDialog::OnInitDialog()
     CMenu systemMenu = GetSystemMenu(FALSE);
     if (systemMenu.m_hMenu != nullptr) {
         // A language module may leave the entry out by leaving its text empty.
-        const CString about = AfxLoadString(IDS_ABOUTBOX);
-        if (!about.IsEmpty()) {
+        CString about;
+        if (about.LoadString(IDS_ABOUTBOX)) {
             systemMenu.AppendMenu(MF_SEPARATOR);
             systemMenu.AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
         }

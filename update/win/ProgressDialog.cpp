@@ -1,6 +1,5 @@
 #include "update/win/ProgressDialog.h"
 
-#include "framework/win/Resources.h"
 #include "res/resource.h"
 #include "update/ProgressBar.h"
 
@@ -27,10 +26,13 @@ CProgressDialog::~CProgressDialog()
 BOOL CProgressDialog::OnInitDialog()
 {
     CUpdaterDialog::OnInitDialog();
-    SetWindowText(AfxLoadString(IDS_UPDATING_TITLE));
+    CString text;
+    text.LoadString(IDS_UPDATING_TITLE);
+    SetWindowText(text);
     m_progress.SetRange(0, kProgressBarRange);
     SetTimer(kTickTimer, kProgressTickMilliseconds, nullptr);
-    m_editText.SetWindowText(AfxLoadString(IDS_UPDATING_TEXT));
+    text.LoadString(IDS_UPDATING_TEXT);
+    m_editText.SetWindowText(text);
     return TRUE;
 }
 

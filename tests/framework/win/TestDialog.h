@@ -1,11 +1,10 @@
 // A dialog for tests, made on the dialog class under test: once the dialog
 // is on the screen it runs its steps one by one, each from a message it posts
 // to itself, so that whatever a step posts is handled before the next step
-// runs. A step ends the dialog (EndDialog, or a posted command). A step that
-// opens a modal box sends the message that opens it: the box's own message
-// loop would otherwise run the next step while the box is open. Every run
+// runs. A step ends the dialog (EndDialog, or a posted command). Every run
 // is bounded: after kWatchdogMilliseconds a timer closes the boxes this
-// dialog owns and ends it with kTimedOut.
+// dialog owns and ends it with kTimedOut. Dialogs of the program are driven
+// from outside instead, by the robot (tests/robot/win/RobotThread.h).
 #pragma once
 
 #include <windows.h>
@@ -37,10 +36,6 @@ public:
     }
     void PostCommand(int nID, UINT nCode = BN_CLICKED) { Post(WM_COMMAND, MAKEWPARAM(nID, nCode)); }
 
-    // Called each time a modal box owned by this dialog waits for input; it
-    // is expected to close the box.
-    std::function<void(HWND box)> m_onModalBox;
-
     UINT m_firstMessage = 0;  // the first message the object was given
 
 protected:
@@ -63,10 +58,6 @@ protected:
                 m_steps[index](*this);
                 Post(kStepMessage, index + 1);
             }
-            return TRUE;
-        }
-        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && m_onModalBox) {
-            m_onModalBox(reinterpret_cast<HWND>(lParam));
             return TRUE;
         }
         if (message == WM_TIMER && wParam == kWatchdogTimer) {

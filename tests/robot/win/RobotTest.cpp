@@ -2,6 +2,7 @@
 // another process, and windows and boxes of a thread of this one.
 #include <windows.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Paths.h"
 #include "tests/robot/win/Process.h"
+#include "tests/robot/win/RobotThread.h"
 
 namespace {
 
@@ -150,6 +152,41 @@ TEST(RobotMessageBox, EverySystemIconIsTold)
         boxThread.Join();
         EXPECT_EQ(boxThread.result, IDOK) << c.icon;
     }
+}
+
+TEST(RobotKeys, ReachTheForegroundBoxAsAUsersKeysDo)
+{
+    const struct {
+        WORD key;
+        int result;
+    } kCases[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const auto& c : kCases) {
+        CBoxThread boxThread;
+        boxThread.type = MB_OKCANCEL;
+        boxThread.Start();
+        HWND box = WaitForThreadMessageBox(boxThread.threadId);
+        EXPECT_NE(box, nullptr);
+        const std::vector<CMenuItem> menu = ReadSystemMenu(box);
+        EXPECT_FALSE(menu.empty()) << "a message box has a system menu";
+        EXPECT_TRUE(PressKeys(box, {c.key})) << c.key;
+        if (!WaitForWindowGone(box))
+            PostCommand(box, IDCANCEL);
+        boxThread.Join();
+        EXPECT_EQ(boxThread.result, c.result) << c.key;
+    }
+}
+
+// The fallback that keeps a failed test from hanging: a script that leaves
+// a window open fails, the window is dismissed, and the shown box returns.
+TEST(RobotThread, WhatAScriptLeavesOpenIsDismissed)
+{
+    INT_PTR result = 0;
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+        result = ShowWithRobot(
+            [] { return MessageBoxW(nullptr, L"Left open", L"RobotThread", MB_OKCANCEL); },
+            [](DWORD thread) { EXPECT_NE(WaitForThreadMessageBox(thread), nullptr); }),
+        "the robot's script left windows open");
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 // A window of four known colours, one to each quarter.

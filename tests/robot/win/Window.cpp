@@ -1,5 +1,7 @@
 #include "tests/robot/win/Window.h"
 
+#include <iterator>
+
 namespace robot {
 
 namespace {
@@ -76,6 +78,15 @@ bool WaitForWindowGone(HWND window, DWORD timeout)
     return true;
 }
 
+HWND WaitForThreadDialog(DWORD threadId, const wchar_t* caption, DWORD timeout)
+{
+    CWindowQuery query;
+    query.threadId = threadId;
+    query.className = L"#32770";
+    query.caption = caption;
+    return WaitForWindow(query, timeout);
+}
+
 std::vector<HWND> ListChildren(HWND window)
 {
     std::vector<HWND> found;
@@ -125,6 +136,31 @@ RECT ReadScreenRect(HWND window)
     return rect;
 }
 
+std::vector<CMenuItem> ReadSystemMenu(HWND window)
+{
+    std::vector<CMenuItem> items;
+    HMENU menu = GetSystemMenu(window, FALSE);
+    const int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 256;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info))
+            continue;
+        CMenuItem item;
+        item.separator = (info.fType & MFT_SEPARATOR) != 0;
+        if (!item.separator) {
+            item.id = info.wID;
+            item.text = text;
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
 bool PostCommand(HWND dialog, int id)
 {
     HWND button = GetDlgItem(dialog, id);
@@ -135,6 +171,35 @@ bool PostCommand(HWND dialog, int id)
 bool PostClick(HWND button)
 {
     return PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
+}
+
+bool PressKeys(HWND window, std::initializer_list<WORD> keys)
+{
+    HWND top = GetAncestor(window, GA_ROOT);
+    if (top == nullptr)
+        return false;
+    SetForegroundWindow(top);
+    const DWORD start = GetTickCount();
+    while (GetForegroundWindow() != top) {
+        if (GetTickCount() - start >= kMessageWait)
+            return false;
+        Sleep(kPollInterval);
+    }
+    std::vector<INPUT> inputs;
+    auto add = [&inputs](WORD key, DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD key : keys)
+        add(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        add(*key, KEYEVENTF_KEYUP);
+    // One call: no other input comes between the presses and the releases.
+    const UINT count = static_cast<UINT>(inputs.size());
+    return SendInput(count, inputs.data(), sizeof(INPUT)) == count;
 }
 
 }  // namespace robot

@@ -1,16 +1,19 @@
-// The About box: its template, and the box on its own.
+// The About box: its template, and the box on its own, driven by the robot.
+// Opened from the system menu: UpdaterDialogTest.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
-#include "tests/framework/win/TestDialog.h"
-#include "tests/ui/win/ChildWindows.h"
+#include "tests/robot/win/RobotThread.h"
+#include "tests/robot/win/Window.h"
 #include "tests/ui/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
 #include "ui/win/AboutDialog.h"
 
 namespace {
+
+using namespace robot;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr WORD kNoId = 0xFFFF;  // IDC_STATIC
@@ -38,38 +41,23 @@ TEST(AboutDialog, TemplateIsTheAboutBox)
     ExpectTemplate(actual, expected);
 }
 
-TEST(AboutDialog, ShowsTheBuildCodeSelectableButNotChangeable)
+// Shown on its own: OK saves the build code back unchanged and ends the box
+// with IDOK, Cancel ends it with IDCANCEL, as the framework's handlers do.
+TEST(AboutDialog, OkAndCancelAreTheFrameworks)
 {
-    CTestDialog<CAboutDialog> about;
-    std::string shown, afterTyping;
-    DWORD selection = 0;
-    about.Then([&](CTestDialog<CAboutDialog>& d) {
-              HWND code = d.GetDlgItem(IDC_BUILD_CODE);
-              shown = WindowText(code);
-              SendMessageA(code, EM_SETSEL, 0, -1);
-              selection = static_cast<DWORD>(SendMessageA(code, EM_GETSEL, 0, 0));
-              SetFocus(code);
-              d.Post(WM_CHAR, 'x');
-              PostMessageA(code, WM_CHAR, 'x', 0);
-              PostMessageA(code, WM_KEYDOWN, VK_DELETE, 0);
-          })
-        .Then([&](CTestDialog<CAboutDialog>& d) {
-            afterTyping = WindowText(d.GetDlgItem(IDC_BUILD_CODE));
-            d.PostCommand(IDOK);
+    for (int command : {IDOK, IDCANCEL}) {
+        CAboutDialog about;
+        about.m_strBuildCode = "changed";
+        const INT_PTR result = ShowWithRobot([&] { return about.DoModal(); }, [&](DWORD thread) {
+            HWND box = WaitForThreadDialog(thread, L"About ZvpUpdater");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(ReadText(GetDlgItem(box, IDC_BUILD_CODE)), L"changed");
+            PostCommand(box, command);
         });
-    EXPECT_EQ(about.DoModal(), IDOK) << "the framework's OK";
-    EXPECT_EQ(shown, "47RX31KPQ0M5");
-    EXPECT_EQ(LOWORD(selection), 0);
-    EXPECT_EQ(HIWORD(selection), 12) << "the whole code selected";
-    EXPECT_EQ(afterTyping, "47RX31KPQ0M5");
-    EXPECT_STREQ(about.m_strBuildCode, "47RX31KPQ0M5") << "saved back unchanged";
-}
-
-TEST(AboutDialog, CancelIsTheFrameworksToo)
-{
-    CTestDialog<CAboutDialog> about;
-    about.Then([](CTestDialog<CAboutDialog>& d) { d.PostCommand(IDCANCEL); });
-    EXPECT_EQ(about.DoModal(), IDCANCEL);
+        EXPECT_EQ(result, command);
+        EXPECT_STREQ(about.m_strBuildCode, "changed");
+    }
+    EXPECT_STREQ(CAboutDialog().m_strBuildCode, "47RX31KPQ0M5");
 }
 
 }  // namespace

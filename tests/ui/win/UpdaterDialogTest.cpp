@@ -1,162 +1,315 @@
-// The dialog base on real windows: the fixed title, the About entry, the
-// white field, and the program's resources against a language module's.
+// The dialog base on real windows. The test's thread shows the dialog; the
+// robot drives it from a thread of its own as a user would (see
+// tests/robot/win/RobotThread.h): the fixed title, the icon, the About
+// entry and the box it opens, the white field, a language module's text.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/win/Resources.h"
 #include "res/resource.h"
-#include "tests/framework/win/TestDialog.h"
-#include "tests/ui/win/ChildWindows.h"
+#include "tests/robot/win/Capture.h"
+#include "tests/robot/win/Paths.h"
+#include "tests/robot/win/RobotThread.h"
+#include "tests/robot/win/Window.h"
 #include "tests/ui/win/UiTestResource.h"
 #include "ui/win/UpdaterDialog.h"
 
+namespace robot {
+void PrintTo(const CMenuItem& item, std::ostream* os)
+{
+    if (item.separator)
+        *os << "separator";
+    else
+        *os << item.id << " \"" << ToCodePage(item.text) << "\"";
+}
+}  // namespace robot
+
 namespace {
 
-class CProbeDialog : public CUpdaterDialog {
-public:
-    CProbeDialog() : CUpdaterDialog(IDD_TEST_UPDATER) {}
-};
-using CProbe = CTestDialog<CProbeDialog>;
-using CPlain = CTestDialog<CDialog>;
+using namespace robot;
 
-// The system menu as a list of (command id, text); a separator is (0, "").
-struct MenuItem {
-    UINT id;
-    std::string text;
-    bool operator==(const MenuItem& other) const { return id == other.id && text == other.text; }
+const wchar_t kTitle[] = L"ZVP Updater[ RX-318K-P VD.AD ]";
+
+// What the robot reads of a dialog on the screen.
+struct CShown {
+    std::wstring title;
+    std::vector<CMenuItem> menu;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
 };
 
-std::vector<MenuItem> SystemMenuItems(HWND hWnd)
+HICON ReadWindowIcon(HWND window, WPARAM which)
 {
-    std::vector<MenuItem> items;
-    HMENU menu = GetSystemMenu(hWnd, FALSE);
-    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
-        char text[128] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        const bool separator = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
-        items.push_back({separator ? 0u : GetMenuItemID(menu, i), text});
-    }
-    return items;
+    DWORD_PTR icon = 0;
+    SendMessageTimeoutW(window, WM_GETICON, which, 0, SMTO_ABORTIFHUNG, kMessageWait, &icon);
+    return reinterpret_cast<HICON>(icon);
 }
 
-// What a dialog shows once it is on the screen.
-struct Shown {
-    std::string title;
-    std::vector<MenuItem> menu;
-};
-
-template <class Dialog>
-Shown ShowAndRead(Dialog& dialog)
+// Shows the dialog, reads it and closes it with Cancel.
+CShown ShowAndRead(CDialog& dialog)
 {
-    Shown shown;
-    dialog.Then([&](Dialog& d) {
-        shown.title = WindowText(d.m_hWnd);
-        shown.menu = SystemMenuItems(d.m_hWnd);
-        d.EndDialog(IDOK);
+    CShown shown;
+    const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [&](DWORD thread) {
+        HWND window = WaitForThreadDialog(thread);
+        ASSERT_NE(window, nullptr) << "the dialog did not open";
+        shown.title = ReadText(window);
+        shown.menu = ReadSystemMenu(window);
+        shown.bigIcon = ReadWindowIcon(window, ICON_BIG);
+        shown.smallIcon = ReadWindowIcon(window, ICON_SMALL);
+        PostCommand(window, IDCANCEL);
     });
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(result, IDCANCEL);
     return shown;
 }
 
-std::string ThisDirectory()
+HICON ProgramIcon(HMODULE module)
 {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string directory(path);
-    return directory.substr(0, directory.find_last_of("\\/") + 1);
+    return LoadIconW(module, MAKEINTRESOURCEW(IDI_PROGRAM));
 }
 
-// Makes a module the current resource module for one test.
-class ResourceModule {
+TEST(UpdaterDialog, EveryDialogOfTheBaseShowsTheFixedTitleTheIconAndTheAboutEntry)
+{
+    const HICON programIcon = ProgramIcon(GetModuleHandleW(nullptr));
+    ASSERT_NE(programIcon, nullptr);
+    const struct {
+        UINT id;
+        const wchar_t* caption;
+        bool systemMenu;
+    } kTemplates[] = {
+        {IDD_TEST_UPDATER, L"Template caption", true},
+        {IDD_ABOUTBOX, L"About ZvpUpdater", true},
+        {IDD_PROGRESS, L"", false},  // no caption bar, no system menu
+    };
+    for (const auto& t : kTemplates) {
+        SCOPED_TRACE("template " + std::to_string(t.id));
+        CDialog plain(t.id);
+        const CShown plainShown = ShowAndRead(plain);
+        EXPECT_EQ(plainShown.title, t.caption);
+        EXPECT_EQ(plainShown.menu.empty(), !t.systemMenu);
+        EXPECT_EQ(plainShown.bigIcon, nullptr);
+
+        CUpdaterDialog base(t.id);
+        const CShown shown = ShowAndRead(base);
+        EXPECT_EQ(shown.title, kTitle);
+        EXPECT_EQ(shown.bigIcon, programIcon) << "icon 128";
+        EXPECT_EQ(shown.smallIcon, programIcon) << "icon 128";
+        std::vector<CMenuItem> expected = plainShown.menu;
+        if (t.systemMenu) {
+            expected.push_back({0, L"", true});
+            expected.push_back({IDM_ABOUTBOX, L"&About ZvpUpdater...", false});
+        }
+        EXPECT_EQ(shown.menu, expected) << "the system's items, a separator, the About entry";
+    }
+}
+
+// Makes a language module beside the tests the current resource module.
+class CLanguageModule {
 public:
-    explicit ResourceModule(const std::string& name) : m_module(LoadLibraryA((ThisDirectory() + name).c_str()))
+    explicit CLanguageModule(const wchar_t* name)
+        : m_module(LoadLibraryW((ExecutableDir() + name).c_str()))
     {
         AfxSetResourceHandle(m_module);
     }
-    ~ResourceModule()
+    ~CLanguageModule()
     {
         AfxSetResourceHandle(nullptr);
         if (m_module != nullptr)
             FreeLibrary(m_module);
     }
+    CLanguageModule(const CLanguageModule&) = delete;
+    CLanguageModule& operator=(const CLanguageModule&) = delete;
+
     HMODULE m_module;
 };
 
-TEST(UpdaterDialog, ShowsTheFixedTitleAndEndsTheSystemMenuWithTheAboutEntry)
-{
-    CPlain plain(IDD_TEST_UPDATER);
-    const Shown plainShown = ShowAndRead(plain);
-    EXPECT_EQ(plainShown.title, "Template caption");
-    ASSERT_FALSE(plainShown.menu.empty()) << "the template has a system menu";
-
-    CProbe probe;
-    const Shown shown = ShowAndRead(probe);
-    EXPECT_EQ(shown.title, "ZVP Updater[ RX-318K-P VD.AD ]");
-    std::vector<MenuItem> expected = plainShown.menu;
-    expected.push_back({0, ""});
-    expected.push_back({16, "&About ZvpUpdater..."});
-    EXPECT_EQ(shown.menu, expected) << "the system's items, a separator, the About entry";
-}
-
 TEST(UpdaterDialog, AModuleWithAnEmptyAboutTextAddsNeitherEntryNorSeparator)
 {
-    ResourceModule language("ui_test_language_win.dll");
+    CLanguageModule language(L"UiTestLanguage.DLL");
     ASSERT_NE(language.m_module, nullptr);
+    wchar_t text[64] = {};
+    ASSERT_EQ(LoadStringW(language.m_module, IDS_ABOUTBOX, text, 64), 0) << "string 101 is empty";
 
-    CPlain plain(IDD_TEST_UPDATER);
-    const Shown plainShown = ShowAndRead(plain);
-    EXPECT_EQ(plainShown.title, "Module caption") << "the template came from the module";
+    CDialog plain(IDD_ABOUTBOX);
+    const CShown plainShown = ShowAndRead(plain);
+    ASSERT_FALSE(plainShown.menu.empty()) << "the template has a system menu";
 
-    CProbe probe;
-    const Shown shown = ShowAndRead(probe);
-    EXPECT_EQ(shown.title, "ZVP Updater[ RX-318K-P VD.AD ]");
+    CUpdaterDialog base(IDD_ABOUTBOX);
+    const CShown shown = ShowAndRead(base);
+    EXPECT_EQ(shown.title, kTitle);
     EXPECT_EQ(shown.menu, plainShown.menu);
+    // The icon, too, comes from the current resource module.
+    const HICON moduleIcon = ProgramIcon(language.m_module);
+    ASSERT_NE(moduleIcon, nullptr);
+    EXPECT_NE(moduleIcon, ProgramIcon(GetModuleHandleW(nullptr)));
+    EXPECT_EQ(shown.bigIcon, moduleIcon);
+    EXPECT_EQ(shown.smallIcon, moduleIcon);
+}
+
+// The About box the robot finds open over the dialog, as a user sees it.
+void ExpectTheAboutBoxOver(HWND dialog, DWORD thread, const std::string& screenshot)
+{
+    HWND box = WaitForThreadDialog(thread, L"About ZvpUpdater");
+    ASSERT_NE(box, nullptr) << "no About box";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), dialog);
+    EXPECT_FALSE(IsWindowEnabled(dialog)) << "the box is modal to the dialog";
+    std::vector<std::wstring> texts;
+    for (HWND child : ListChildren(box))
+        texts.push_back(ReadText(child));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"ZvpUpdater Version 1.0.1"), texts.end());
+
+    HWND code = GetDlgItem(box, IDC_BUILD_CODE);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(ReadText(code), L"47RX31KPQ0M5");
+    EXPECT_TRUE(ReadStyle(code) & ES_READONLY);
+    EXPECT_FALSE(ReadStyle(code) & WS_DISABLED);
+    if (!screenshot.empty()) {
+        EXPECT_TRUE(SaveScreenshot(box, screenshot));
+    }
+
+    // The user selects the code with the keyboard, then types over it and
+    // deletes. Each wait is for a selection that differs from the one
+    // before, so it shows that the keys before it have all been read (the
+    // box opens with the whole code selected).
+    auto selection = [code] {
+        DWORD_PTR range = 0;
+        SendMessageTimeoutW(code, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageWait, &range);
+        return std::make_pair(LOWORD(range), HIWORD(range));
+    };
+    auto waitForSelection = [&](WORD from, WORD to) {
+        const DWORD start = GetTickCount();
+        while (selection() != std::make_pair(from, to) && GetTickCount() - start < kDefaultWait)
+            Sleep(10);
+        return selection() == std::make_pair(from, to);
+    };
+    ASSERT_TRUE(PressKeys(code, {VK_HOME}));
+    EXPECT_TRUE(waitForSelection(0, 0));
+    ASSERT_TRUE(PressKeys(code, {VK_SHIFT, VK_END}));
+    EXPECT_TRUE(waitForSelection(0, 12)) << "the whole code selected";
+    for (WORD key : {WORD('X'), WORD(VK_DELETE), WORD(VK_BACK)})
+        ASSERT_TRUE(PressKeys(code, {key}));
+    ASSERT_TRUE(PressKeys(code, {VK_END}));
+    EXPECT_TRUE(waitForSelection(12, 12));
+    EXPECT_EQ(ReadText(code), L"47RX31KPQ0M5") << "the code cannot be changed";
+
+    // Return presses the default button, OK.
+    ASSERT_TRUE(PressKeys(code, {VK_RETURN}));
+    EXPECT_TRUE(WaitForWindowGone(box));
 }
 
 TEST(UpdaterDialog, TheAboutEntryOpensTheAboutBoxOverTheDialog)
 {
-    struct Box {
-        HWND owner;
-        std::string title;
-        std::vector<ChildWindow> children;
-    };
-    std::vector<Box> boxes;
-    CProbe probe;
-    probe.m_onModalBox = [&](HWND box) {
-        boxes.push_back({GetWindow(box, GW_OWNER), WindowText(box), ChildWindows(box)});
-        SendMessageA(box, WM_COMMAND, IDOK, 0);
-    };
-    HWND dialog = nullptr;
-    probe.Then([&](CProbe& d) {
-             dialog = d.m_hWnd;
-             // Sent, not posted: the box's own loop must not run the next step.
-             // The system's commands carry flags in their low four bits.
-             SendMessageA(d.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-             SendMessageA(d.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3, 0);
-         })
-        .Then([](CProbe& d) { d.Post(WM_SYSCOMMAND, SC_CLOSE); });  // the system's own: closes
+    CUpdaterDialog dialog(IDD_TEST_UPDATER);
+    const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [](DWORD thread) {
+        HWND window = WaitForThreadDialog(thread, kTitle);
+        ASSERT_NE(window, nullptr);
+        // Posted: the box's own loop runs until it closes. The system's
+        // commands carry flags in their low four bits.
+        for (WPARAM command : {WPARAM(IDM_ABOUTBOX), WPARAM(IDM_ABOUTBOX | 0x3)}) {
+            SCOPED_TRACE(command);
+            ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, command, 0));
+            ExpectTheAboutBoxOver(window, thread,
+                                  command == IDM_ABOUTBOX ? CurrentTestName() : std::string());
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(IsWindowEnabled(window));
+            EXPECT_EQ(ReadText(window), kTitle) << "nothing else happens";
+        }
+        // Every other system command is the system's: this one closes.
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
 
-    EXPECT_EQ(probe.DoModal(), IDCANCEL);
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const Box& box : boxes) {
-        EXPECT_EQ(box.owner, dialog);
-        EXPECT_EQ(box.title, "About ZvpUpdater") << "the About box is no dialog of the base";
-        ASSERT_EQ(box.children.size(), 5u);
-        EXPECT_EQ(box.children[1].text, "ZvpUpdater Version 1.0.1");
-        EXPECT_FALSE(box.children[2].text.empty()) << "the notice line";
-        const ChildWindow& code = box.children[3];
-        EXPECT_EQ(code.id, IDC_BUILD_CODE);
-        EXPECT_EQ(code.text, "47RX31KPQ0M5");
-        EXPECT_TRUE(code.style & ES_READONLY);
-        EXPECT_FALSE(code.style & WS_DISABLED) << "the code can be selected";
-        EXPECT_EQ(box.children[4].text, "OK");
+uint32_t Rgb(COLORREF colour)
+{
+    return static_cast<uint32_t>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 |
+           GetBValue(colour);
+}
+
+// The pixels of the window's client area as the screen shows them.
+bool CaptureClient(HWND window, CImage& image)
+{
+    CImage whole;
+    if (!CaptureWindow(window, whole))
+        return false;
+    RECT client = {};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return CaptureScreen(client, image);
+}
+
+// How many pixels of the image have each colour.
+std::map<uint32_t, int> Colours(const CImage& image)
+{
+    std::map<uint32_t, int> colours;
+    for (uint32_t pixel : image.pixels)
+        ++colours[pixel];
+    return colours;
+}
+
+// The colour most pixels have.
+uint32_t Background(const CImage& image)
+{
+    uint32_t most = 0;
+    int count = 0;
+    for (const auto& colour : Colours(image)) {
+        if (colour.second > count) {
+            most = colour.first;
+            count = colour.second;
+        }
+    }
+    return most;
+}
+
+TEST(UpdaterDialog, TheAgreementFieldIsPaintedWhiteWithBlackTextAnotherReadOnlyFieldIsNot)
+{
+    CImage agreement, other;
+    CUpdaterDialog dialog(IDD_TEST_UPDATER);
+    const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [&](DWORD thread) {
+        HWND window = WaitForThreadDialog(thread, kTitle);
+        ASSERT_NE(window, nullptr);
+        const struct {
+            int id;
+            const wchar_t* text;
+        } kFields[] = {{IDC_AGREEMENT_TEXT, L"The agreement: white"},
+                       {IDC_TEST_READONLY, L"Another read-only field"}};
+        for (const auto& field : kFields) {
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(GetDlgItem(window, field.id), WM_SETTEXT, 0,
+                                reinterpret_cast<LPARAM>(field.text), SMTO_ABORTIFHUNG,
+                                kMessageWait, &ignored);
+        }
+        EXPECT_TRUE(CaptureClient(GetDlgItem(window, IDC_AGREEMENT_TEXT), agreement));
+        EXPECT_TRUE(CaptureClient(GetDlgItem(window, IDC_TEST_READONLY), other));
+        EXPECT_TRUE(SaveScreenshot(window, CurrentTestName()));
+        PostCommand(window, IDOK);
+    });
+    ASSERT_EQ(result, IDOK);
+    ASSERT_FALSE(agreement.pixels.empty());
+    ASSERT_FALSE(other.pixels.empty());
+    EXPECT_EQ(Background(agreement), 0xFFFFFFu);
+    EXPECT_GT(Colours(agreement)[0x000000], 0) << "black text";
+    const uint32_t readOnly = Rgb(GetSysColor(COLOR_3DFACE));
+    ASSERT_NE(readOnly, 0xFFFFFFu) << "the two would not differ";
+    EXPECT_EQ(Background(other), readOnly) << "the system's read-only colour";
+    EXPECT_EQ(Colours(other)[0xFFFFFF], 0);
+    // Black text on white: black, white and the greys of smoothed letters.
+    for (const auto& colour : Colours(agreement)) {
+        const uint32_t c = colour.first;
+        EXPECT_TRUE((c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF)) << std::hex << c;
     }
 }
 
+// The colouring answers themselves, for each kind of control: only a
+// read-only (static-coloured) field with the agreement id is white.
 TEST(UpdaterDialog, OnlyTheAgreementFieldIsWhite)
 {
     struct Case {
@@ -172,60 +325,39 @@ TEST(UpdaterDialog, OnlyTheAgreementFieldIsWhite)
         {WM_CTLCOLOREDIT, IDC_TEST_WRITABLE, false, COLOR_WINDOW},
         {WM_CTLCOLORBTN, IDOK, false, COLOR_3DFACE},
     };
-    CProbe probe;
-    probe.Then([&](CProbe& d) {
+    CUpdaterDialog dialog(IDD_TEST_UPDATER);
+    const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [&](DWORD thread) {
+        HWND window = WaitForThreadDialog(thread, kTitle);
+        ASSERT_NE(window, nullptr);
         for (const Case& c : cases) {
-            HWND control = d.GetDlgItem(c.control);
+            SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.control));
+            HWND control = GetDlgItem(window, c.control);
             HDC dc = GetDC(control);
             SetBkMode(dc, TRANSPARENT);
             SetBkColor(dc, RGB(1, 2, 3));
             SetTextColor(dc, RGB(4, 5, 6));
-            const HBRUSH brush = reinterpret_cast<HBRUSH>(
-                SendMessageA(d.m_hWnd, c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(window, c.message, reinterpret_cast<WPARAM>(dc),
+                                reinterpret_cast<LPARAM>(control), SMTO_ABORTIFHUNG, kMessageWait,
+                                &answer);
+            const HBRUSH brush = reinterpret_cast<HBRUSH>(answer);
             if (c.white) {
-                EXPECT_EQ(brush, d.m_brushWhite.GetSafeHandle()) << c.control;
+                EXPECT_EQ(brush, dialog.m_brushWhite.GetSafeHandle());
                 LOGBRUSH logBrush = {};
-                GetObjectA(brush, sizeof logBrush, &logBrush);
+                GetObjectW(brush, sizeof logBrush, &logBrush);
                 EXPECT_EQ(logBrush.lbColor, RGB(255, 255, 255));
                 EXPECT_EQ(GetBkMode(dc), OPAQUE);
                 EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
                 EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
             } else {
-                EXPECT_EQ(brush, GetSysColorBrush(c.systemColour)) << c.message << " " << c.control;
-                EXPECT_EQ(GetBkColor(dc), GetSysColor(c.systemColour)) << c.message << " " << c.control;
+                EXPECT_EQ(brush, GetSysColorBrush(c.systemColour));
+                EXPECT_EQ(GetBkColor(dc), GetSysColor(c.systemColour));
             }
             ReleaseDC(control, dc);
         }
-        d.EndDialog(IDOK);
+        PostCommand(window, IDOK);
     });
-    EXPECT_EQ(probe.DoModal(), IDOK);
-}
-
-// The fields ask for their colours themselves when they paint: a point of
-// each field's background, read back from the window.
-TEST(UpdaterDialog, AReadOnlyFieldPaintsWhiteOnlyWithTheAgreementId)
-{
-    COLORREF agreement = CLR_INVALID, other = CLR_INVALID;
-    CProbe probe;
-    probe.Then([&](CProbe& d) {
-        auto backgroundOf = [&](int id) {
-            HWND field = d.GetDlgItem(id);
-            RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            RECT client = {};
-            GetClientRect(field, &client);
-            HDC dc = GetDC(field);
-            const COLORREF colour = GetPixel(dc, client.right - 3, client.bottom - 3);
-            ReleaseDC(field, dc);
-            return colour;
-        };
-        agreement = backgroundOf(IDC_AGREEMENT_TEXT);
-        other = backgroundOf(IDC_TEST_READONLY);
-        d.EndDialog(IDOK);
-    });
-    ASSERT_EQ(probe.DoModal(), IDOK);
-    EXPECT_EQ(agreement, RGB(255, 255, 255));
-    EXPECT_EQ(other, GetSysColor(COLOR_3DFACE));
-    EXPECT_NE(GetSysColor(COLOR_3DFACE), RGB(255, 255, 255)) << "the two would not differ";
+    EXPECT_EQ(result, IDOK);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The progress window on its own thread, as the download's caller runs it:
-// the real controller and dialog, watched through hooks on the worker
-// thread. The worker sends PBM_SETPOS to the bar once a tick, and nowhere
-// else, so the positions the hooks see are the positions shown tick by tick.
+// the real controller and dialog. The test's thread is the caller and the
+// robot: it reads the window and presses keys on it as a user would, while
+// hooks on the worker thread see every tick. The worker sends PBM_SETPOS to
+// the bar once a tick, and nowhere else, so the positions the hooks see are
+// the positions shown tick by tick.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,7 +15,8 @@
 
 #include "framework/win/Resources.h"
 #include "res/resource.h"
-#include "tests/ui/win/ChildWindows.h"
+#include "tests/robot/win/Capture.h"
+#include "tests/robot/win/Window.h"
 #include "tests/ui/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
 #include "update/ProgressBar.h"
@@ -31,6 +34,8 @@ struct Observed {
     std::atomic<HWND> dialog{nullptr};
     std::atomic<int> okCommands{0};
     std::atomic<int> cancelCommands{0};
+    std::atomic<int> closeCommands{0};  // SC_CLOSE
+    std::atomic<int> keys{0};           // Return, Escape and F4 pressed
     HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);  // set on every note
 };
 Observed* g_observed = nullptr;
@@ -48,6 +53,11 @@ void Note(HWND hWnd, UINT message, WPARAM wParam)
         ++o.okCommands;
     } else if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
         ++o.cancelCommands;
+    } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        ++o.closeCommands;
+    } else if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+               (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F4)) {
+        ++o.keys;
     } else {
         return;
     }
@@ -227,34 +237,35 @@ TEST(ProgressWindow, ShowsItsTitleAndTextAndCannotBeClosedByTheUser)
     ASSERT_TRUE(run.Watched());
     ASSERT_TRUE(run.WaitForTick(1));
     HWND dialog = run.m_observed.dialog;
-    EXPECT_EQ(WindowText(dialog), "Updating ...");
-    EXPECT_EQ(WindowText(GetDlgItem(dialog, IDC_PROGRESS_TEXT)),
-              "Updating firmware.\r\nDo not stop this program, power off the system.");
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+    EXPECT_EQ(robot::ReadText(dialog), L"Updating ...");
+    EXPECT_EQ(robot::ReadText(GetDlgItem(dialog, IDC_PROGRESS_TEXT)),
+              L"Updating firmware.\r\nDo not stop this program, power off the system.");
+    const DWORD style = robot::ReadStyle(dialog);
     EXPECT_NE(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION)) << "no caption bar";
     EXPECT_EQ(style & WS_SYSMENU, 0u);
     EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetForegroundWindow(), dialog) << "brought to the foreground when created";
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr) << "it disables no other window";
     HWND bar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, TRUE, 0), 0);
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 100);
+    EXPECT_TRUE(robot::SaveScreenshot(dialog, robot::CurrentTestName()));
 
-    // Every way a user closes a dialog: OK and Cancel, Return, Escape, the
-    // close command, Alt+F4. Each ends in a command to the dialog.
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
-    PostMessageA(dialog, WM_CLOSE, 0, 0);
-    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    PostMessageA(dialog, WM_SYSKEYDOWN, VK_F4, 0x20000001);  // with Alt held
-    EXPECT_TRUE(run.WaitUntil([](const Observed& o) { return o.okCommands >= 2 && o.cancelCommands >= 5; }))
-        << "OK and Return give IDOK; Cancel, Escape, close, SC_CLOSE and Alt+F4 give IDCANCEL";
+    // A user's keys, through the system's keyboard input: Return, Escape and
+    // Alt+F4. Under Wine Return becomes IDOK, Escape IDCANCEL, and Alt+F4
+    // the close command, which the dialog manager turns into IDCANCEL.
+    ASSERT_TRUE(robot::PressKeys(dialog, {VK_RETURN}));
+    ASSERT_TRUE(robot::PressKeys(dialog, {VK_ESCAPE}));
+    ASSERT_TRUE(robot::PressKeys(dialog, {VK_MENU, VK_F4}));
+    EXPECT_TRUE(run.WaitUntil([](const Observed& o) {
+        return o.keys >= 3 && o.okCommands >= 1 && o.cancelCommands >= 2 && o.closeCommands >= 1;
+    })) << "keys " << run.m_observed.keys << ", IDOK " << run.m_observed.okCommands << ", IDCANCEL "
+        << run.m_observed.cancelCommands << ", SC_CLOSE " << run.m_observed.closeCommands;
     const int ticks = run.m_observed.ticks;
     ASSERT_TRUE(run.WaitForTick(ticks + 1)) << "the window closed";
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(run.m_observed.okCommands, 2);
-    EXPECT_EQ(run.m_observed.cancelCommands, 5);
+    EXPECT_EQ(run.m_observed.okCommands, 1);
+    EXPECT_EQ(run.m_observed.cancelCommands, 2);
 
     run.StopAndExpectTheWorkerEnded();
     // However the ticks fell, the window went on until the tick after Stop.
