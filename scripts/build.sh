@@ -12,6 +12,9 @@ echo "== windows: ZvpUpdater.exe and its Wine prefix (log $logs/build-windows.lo
 fresh_log "$logs/build-windows.log"
 run_logged "$logs/build-windows.log" sh -c \
     'cmake --preset windows && cmake --build --preset windows --target ZvpUpdater wineprefix'
+echo "== windows: the release package (log $logs/package.log)"
+fresh_log "$logs/package.log"
+run_logged "$logs/package.log" cpack --config build/windows/CPackConfig.cmake
 echo "== native: zvptool (log $logs/build-native.log)"
 fresh_log "$logs/build-native.log"
 run_logged "$logs/build-native.log" sh -c \
@@ -21,4 +24,7 @@ echo
 echo "Built:"
 echo "  build/windows/app/ZvpUpdater.exe     the program (32-bit Windows); scripts/run.sh runs it under Wine"
 echo "  build/windows/wineprefix/            the Wine prefix it runs in"
+for zip in build/windows/package/*.zip; do
+    echo "  $zip  the release: the program and its readme for Windows users"
+done
 echo "  build/native/tools/zvptool/zvptool   makes and checks firmware files"
