@@ -10,9 +10,19 @@ namespace {
 
 constexpr int kTextId = 0xFFFF;
 
+// A box holds its text, its icon and its buttons, nothing else. A dialog's
+// own statics often have the id 0xFFFF as well (controls the code never
+// addresses), but a dialog holds other controls beside them.
 bool IsMessageBox(HWND window)
 {
-    return ReadClassName(window) == L"#32770" && GetDlgItem(window, kTextId) != nullptr;
+    if (ReadClassName(window) != L"#32770" || GetDlgItem(window, kTextId) == nullptr)
+        return false;
+    for (HWND child : ListChildren(window)) {
+        const std::wstring kind = ReadClassName(child);
+        if (kind != L"Static" && kind != L"Button")
+            return false;
+    }
+    return true;
 }
 
 HWND WaitForBox(CWindowQuery query, DWORD timeout)
