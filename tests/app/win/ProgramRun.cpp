@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "res/resource.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/Paths.h"
 
@@ -36,7 +37,38 @@ std::vector<std::string> ReadLines(const std::wstring& path)
     return lines;
 }
 
+// A dialog of the process that is no message box; null after timeout ms.
+HWND WaitForDialog(DWORD processId, DWORD timeout)
+{
+    CWindowQuery query;
+    query.processId = processId;
+    query.className = L"#32770";
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND window : ListWindows(query)) {
+            if (DialogKind(window) != "box")
+                return window;
+        }
+        if (GetTickCount() - start >= timeout)
+            return nullptr;
+        Sleep(10);
+    }
+}
+
 }  // namespace
+
+std::string DialogKind(HWND window)
+{
+    if (ReadClassName(window) != L"#32770")
+        return std::string();
+    if (IsMessageBox(window))
+        return "box";
+    if (GetDlgItem(window, IDC_AGREEMENT_TEXT) != nullptr)
+        return "consent";
+    if (GetDlgItem(window, IDC_DRIVE_LIST) != nullptr)
+        return "main";
+    return "dialog";
+}
 
 std::wstring ShippedProgram()
 {
@@ -109,6 +141,15 @@ CProgramResult RunProgram(CLaunch launch, const std::string& caseName, CProcess*
     EXPECT_TRUE(process.Start(launch)) << process.Error();
     const DWORD start = GetTickCount();
     while (process.IsRunning() && GetTickCount() - start < kRunLimit) {
+        if (HWND dialog = WaitForDialog(process.GetId(), 0)) {
+            const std::string kind = DialogKind(dialog);
+            result.dialogs.push_back(kind);
+            if (!stopAt.empty() && FromCodePage(kind) == stopAt)
+                return result;
+            PostCommand(dialog, IDCANCEL);
+            WaitForWindowGone(dialog);
+            continue;
+        }
         HWND box = WaitForMessageBox(process.GetId(), 50);
         if (box == nullptr)
             continue;

@@ -10,21 +10,6 @@ namespace {
 
 constexpr int kTextId = 0xFFFF;
 
-// A box holds its text, its icon and its buttons, nothing else. A dialog's
-// own statics often have the id 0xFFFF as well (controls the code never
-// addresses), but a dialog holds other controls beside them.
-bool IsMessageBox(HWND window)
-{
-    if (ReadClassName(window) != L"#32770" || GetDlgItem(window, kTextId) == nullptr)
-        return false;
-    for (HWND child : ListChildren(window)) {
-        const std::wstring kind = ReadClassName(child);
-        if (kind != L"Static" && kind != L"Button")
-            return false;
-    }
-    return true;
-}
-
 HWND WaitForBox(CWindowQuery query, DWORD timeout)
 {
     query.className = L"#32770";
@@ -90,6 +75,20 @@ SystemIcon ReadIcon(HWND box)
 }
 
 }  // namespace
+
+bool IsMessageBox(HWND window)
+{
+    if (ReadClassName(window) != L"#32770" || GetDlgItem(window, kTextId) == nullptr)
+        return false;
+    // A dialog's own statics often carry the id 0xFFFF too (controls its
+    // code never addresses), but a dialog holds other controls beside them.
+    for (HWND child : ListChildren(window)) {
+        const std::wstring kind = ReadClassName(child);
+        if (kind != L"Static" && kind != L"Button")
+            return false;
+    }
+    return true;
+}
 
 const char* SystemIconName(SystemIcon icon)
 {
