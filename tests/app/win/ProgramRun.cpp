@@ -28,6 +28,30 @@ std::wstring FolderOf(const std::wstring& path)
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
+// Removes everything inside folder (which ends in a backslash).
+void EmptyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyFolder(path + L"\\");
+            RemoveDirectoryW(path.c_str());
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
 std::vector<std::string> ReadLines(const std::wstring& path)
 {
     std::vector<std::string> lines;
@@ -37,8 +61,7 @@ std::vector<std::string> ReadLines(const std::wstring& path)
     return lines;
 }
 
-// A dialog of the process that is no message box; null after timeout ms.
-HWND WaitForDialog(DWORD processId, DWORD timeout)
+HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout)
 {
     CWindowQuery query;
     query.processId = processId;
@@ -46,7 +69,8 @@ HWND WaitForDialog(DWORD processId, DWORD timeout)
     const DWORD start = GetTickCount();
     for (;;) {
         for (HWND window : ListWindows(query)) {
-            if (DialogKind(window) != "box")
+            const std::string found = DialogKind(window);
+            if (kind.empty() ? found != "box" : found == kind)
                 return window;
         }
         if (GetTickCount() - start >= timeout)
@@ -54,8 +78,6 @@ HWND WaitForDialog(DWORD processId, DWORD timeout)
         Sleep(10);
     }
 }
-
-}  // namespace
 
 std::string DialogKind(HWND window)
 {
@@ -67,6 +89,8 @@ std::string DialogKind(HWND window)
         return "consent";
     if (GetDlgItem(window, IDC_DRIVE_LIST) != nullptr)
         return "main";
+    if (GetDlgItem(window, IDC_PROGRESS_BAR) != nullptr)
+        return "progress";
     return "dialog";
 }
 
@@ -89,15 +113,7 @@ std::wstring FreshFolder(const std::wstring& name)
 {
     const std::wstring folder = WorkRoot() + L"\\" + name + L"\\";
     MakeDirectories(folder);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW((folder + found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    EmptyFolder(folder);
     return folder;
 }
 
@@ -141,7 +157,7 @@ CProgramResult RunProgram(CLaunch launch, const std::string& caseName, CProcess*
     EXPECT_TRUE(process.Start(launch)) << process.Error();
     const DWORD start = GetTickCount();
     while (process.IsRunning() && GetTickCount() - start < kRunLimit) {
-        if (HWND dialog = WaitForDialog(process.GetId(), 0)) {
+        if (HWND dialog = WaitForDialog(process.GetId(), std::string(), 0)) {
             const std::string kind = DialogKind(dialog);
             result.dialogs.push_back(kind);
             if (!stopAt.empty() && FromCodePage(kind) == stopAt)
