@@ -7,6 +7,10 @@
 // Bitmap: the title picture of the consent and main dialogs.
 #define IDB_TITLE                   130
 
+// The agreement text, of the custom type "LICENSE": plain single-byte text
+// with CR LF line ends and no terminating zero.
+#define IDR_LICENSE                 133
+
 // String table.
 #define IDS_ABOUTBOX                101
 #define IDS_CONSENT_PROMPT          102
@@ -30,6 +34,8 @@
 
 // Dialog templates.
 #define IDD_ABOUTBOX                100
+#define IDD_MAIN                    102
+#define IDD_CONSENT                 129
 #define IDD_PROGRESS                139
 
 // Controls. IDC_STATIC marks controls the code never addresses.
@@ -37,8 +43,12 @@
 #define IDC_STATIC                  (-1)
 #endif
 #define IDC_AGREEMENT_TEXT          1003
+#define IDC_MESSAGE                 1004
+#define IDC_CONSENT_PROMPT          1005
 #define IDC_PROGRESS_TEXT           1006
+#define IDC_BACK                    1008
 #define IDC_PROGRESS_BAR            1009
+#define IDC_DRIVE_LIST              1010
 #define IDC_BUILD_CODE              1026
 
 // System menu command of the About entry.

@@ -22,7 +22,8 @@ run_logged "$logs/build-native.log" sh -c \
 
 echo
 echo "Built:"
-echo "  build/windows/app/ZvpUpdater.exe     the program (32-bit Windows); scripts/run.sh runs it under Wine"
+echo "  build/windows/app/ZvpUpdater.exe     the program (32-bit Windows): the agreement, then the drive list and Update"
+echo "                                       scripts/run.sh runs it under Wine, where no drive answers pass-through"
 echo "  build/windows/wineprefix/            the Wine prefix it runs in"
 for zip in build/windows/package/*.zip; do
     echo "  $zip  the release: the program and its readme for Windows users"

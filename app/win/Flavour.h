@@ -5,7 +5,11 @@
 //                                   seams set through the environment
 #pragma once
 
+#include "app/RestartCalls.h"
 #include "app/StartupPlatform.h"
 
 // The platform that start-up runs over; it lives until the process ends.
 CStartupPlatform& GetStartupPlatform();
+// The calls that restart Windows once an update is done and the user asked
+// for it: the shipped program always makes the real ones.
+CRestartCalls& GetRestartCalls();

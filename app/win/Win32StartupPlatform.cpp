@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/win/OsVersion.h"
+#include "app/win/SequenceDialogs.h"
 #include "framework/win/MessageBox.h"
 #include "framework/win/Resources.h"
 #include "framework/win/WinApp.h"
@@ -100,5 +101,6 @@ CCdCommand* CWin32StartupPlatform::CreateCommandDevice()
 
 void CWin32StartupPlatform::RunAfterChecks()
 {
-    // The dialog sequence comes here.
+    CWin32SequenceDialogs dialogs(m_app);
+    m_app.RunDialogSequence(dialogs, m_restartCalls);
 }

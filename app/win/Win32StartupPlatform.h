@@ -2,10 +2,19 @@
 // framework call it names. The only Win32 code of start-up.
 #pragma once
 
+#include "app/RestartCalls.h"
 #include "app/StartupPlatform.h"
+#include "app/UpdaterAppCore.h"
 
 class CWin32StartupPlatform : public CStartupPlatform {
 public:
+    // What follows the checks is app's dialog sequence, which restarts
+    // Windows through calls; both must outlive the platform's use.
+    CWin32StartupPlatform(CUpdaterAppCore& app, CRestartCalls& calls)
+        : m_app(app), m_restartCalls(calls)
+    {
+    }
+
     COsVersionFields ReadVersion() override;
     void Enable3dControls() override;
     BOOL ReadModulePath(CString& path) override;
@@ -18,5 +27,11 @@ public:
     void* CreateInstanceMutex(const char* name, BOOL& alreadyExists) override;
     void ReleaseInstanceMutex(void* mutex) override;
     CCdCommand* CreateCommandDevice() override;
+    // The consent and main dialogs, again after every "Back", and the
+    // restart once an update is done and the user accepted it.
     void RunAfterChecks() override;
+
+private:
+    CUpdaterAppCore& m_app;
+    CRestartCalls& m_restartCalls;
 };

@@ -1,7 +1,8 @@
 // The main dialog's flow on a machine of simulated drives: a view that
-// records what the flow shows and answers its boxes as a user would, the
-// application's drive list and entry list over the one command device, and
-// firmware files in a folder of their own that is the current folder.
+// records what the flow shows (as the rows of tests/ui/MainDialogRows.h
+// write it) and answers its boxes as a user would, the application's drive
+// list and entry list over the one command device, and firmware files in a
+// folder of their own that is the current folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,58 +24,13 @@
 #include "framework/Sleep.h"
 #include "sim/SimTransport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/ui/BreakingTransport.h"
+#include "tests/ui/MainDialogRows.h"
+#include "tests/ui/MessageText.h"
+#include "tests/ui/SimMachine.h"
 #include "ui/MainDialogFlow.h"
 
 namespace ui_test {
-
-using Events = std::vector<std::string>;
-
-// A message as the tests write it: each string as its id with its inserts
-// quoted, 116("RX-318K-P","D.AD"), each compiled-in text quoted with its
-// line breaks written \r and \n, the parts joined by '+'.
-inline std::string Describe(const CMessage& message)
-{
-    std::string out;
-    for (const CMessage::Part& part : message.m_parts) {
-        if (!out.empty())
-            out += "+";
-        if (part.m_nStringId == 0) {
-            out += "\"";
-            for (const char* p = part.m_strText; *p != '\0'; ++p)
-                out += *p == '\r' ? std::string("\\r")
-                    : *p == '\n'  ? std::string("\\n")
-                                  : std::string(1, *p);
-            out += "\"";
-            continue;
-        }
-        out += std::to_string(part.m_nStringId);
-        for (size_t i = 0; i < part.m_inserts.size(); ++i)
-            out += (i == 0 ? "(\"" : "\",\"") + std::string(part.m_inserts[i]);
-        if (!part.m_inserts.empty())
-            out += "\")";
-    }
-    return out;
-}
-
-// A box type as buttons and icon: "yes/no question", "ok error", "yes/no".
-inline std::string DescribeBoxType(unsigned type)
-{
-    std::string buttons = (type & 0x0F) == kBoxYesNo ? "yes/no"
-        : (type & 0x0F) == kBoxOk                    ? "ok"
-                                                     : "?";
-    switch (type & 0xF0) {
-    case 0:
-        return buttons;
-    case kBoxIconError:
-        return buttons + " error";
-    case kBoxIconQuestion:
-        return buttons + " question";
-    case kBoxIconWarning:
-        return buttons + " warning";
-    default:
-        return buttons + " ?";
-    }
-}
 
 // The window of the flow, recorded one line per call:
 //   field MESSAGE / box MESSAGE TYPE -> BUTTON / update on|off / list on|off /
@@ -151,66 +107,42 @@ private:
     bool m_progress = false;
 };
 
-// Something other than a drive's refusal: what a transport throws when the
-// request itself goes wrong in a way the command device does not know.
-struct CTransportBroke : std::runtime_error {
-    CTransportBroke() : std::runtime_error("the transport broke") {}
-};
+// The drives of a machine's text (tests/ui/SimMachine.h).
+inline std::vector<CSimDrive> Drives(const std::string& text)
+{
+    std::vector<CSimDrive> drives;
+    const std::string problem = sim_machine::ParseDrives(text, drives);
+    EXPECT_EQ(problem, "") << text;
+    return drives;
+}
 
-// The simulated transport, except that a packet with the chosen operation
-// code throws CTransportBroke instead of reaching the drive.
-class CBreakingTransport : public CTransport {
-public:
-    CBreakingTransport(CSimTransport& inner, int breakOn) : m_inner(inner), m_breakOn(breakOn) {}
+// The entry table a row names: the program's own when the name is empty.
+inline const ENTRY_ROW* Table(const std::string& name)
+{
+    if (name.empty())
+        return g_entryTable;
+    const ENTRY_ROW* table = sim_machine::TestEntryTable(name);
+    EXPECT_NE(table, nullptr) << name;
+    return table != nullptr ? table : g_entryTable;
+}
 
-    int GetDeviceCount() override { return m_inner.GetDeviceCount(); }
-    uint8_t GetLun() override { return m_inner.GetLun(); }
-    CCdCommandError GetCommandError() override { return m_inner.GetCommandError(); }
-    BOOL SelectDevice(uint32_t index) override { return m_inner.SelectDevice(index); }
-    BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
-                       uint32_t length) override
-    {
-        if (packet != nullptr && packetLength > 0 && packet[0] == m_breakOn)
-            throw CTransportBroke();
-        return m_inner.ExecutePacket(direction, packet, packetLength, buffer, length);
-    }
-    void SetTimeout(int seconds) override { m_inner.SetTimeout(seconds); }
-    BOOL RescanDevices() override { return m_inner.RescanDevices(); }
-    BOOL DisableMediaChangeNotification() override
-    {
-        return m_inner.DisableMediaChangeNotification();
-    }
-    CString GetDeviceName() override { return m_inner.GetDeviceName(); }
-
-private:
-    CSimTransport& m_inner;
-    int m_breakOn;
-};
-
-constexpr int kNeverBreak = -1;
-
-// A firmware file in the current folder.
-struct File {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-// One machine for one case: its drives behind g_pCommand, the application
-// with its entry list, the files in a folder of their own made current, and
-// the flow with its recording view. The readiness test's pause is skipped.
+// One machine for one case: its drives (as text) behind g_pCommand, the
+// application with its entry list (by name), the files in a folder of their
+// own made current, and the flow with its recording view. The readiness
+// test's pause is skipped.
 class CMachine {
 public:
-    CMachine(const std::filesystem::path& folder, std::vector<CSimDrive> drives,
-             const std::vector<File>& files, const ENTRY_ROW* table = g_entryTable,
+    CMachine(const std::filesystem::path& folder, const std::string& drives,
+             const std::vector<File>& files, const std::string& table = std::string(),
              int breakOn = kNeverBreak)
-        : transport(std::move(drives)),
+        : transport(Drives(drives)),
           m_breaking(transport, breakOn),
           command(&m_breaking),
           m_current(WriteFiles(folder, files))
     {
         g_pCommand = &command;
         AfxSetSleepHook([](unsigned) {});
-        app.m_pEntryList = new CEntryList(table);
+        app.m_pEntryList = new CEntryList(Table(table));
         m_flow.reset(new CMainDialogFlow(view, app));
     }
     ~CMachine()
@@ -261,27 +193,6 @@ private:
     catalogue_test::CurrentFolder m_current;
     std::unique_ptr<CMainDialogFlow> m_flow;
 };
-
-// The default simulated drive (KELM RX-318K-P, D.AB, E:, empty, tray
-// closed) with another present firmware revision and letter.
-inline CSimDrive Kelm(const char* revision = "D.AB", const char* letter = "E:")
-{
-    CSimDrive drive;
-    drive.vendorIdentity.revision = revision;
-    drive.standardIdentity.revision = revision;
-    drive.name = letter;
-    return drive;
-}
-
-// A drive the entry list does not know.
-inline CSimDrive OtherDrive()
-{
-    CSimDrive drive;
-    drive.vendorIdentity = {"OTHER", "CD-ROM", "1.00"};
-    drive.standardIdentity = drive.vendorIdentity;
-    drive.name = "D:";
-    return drive;
-}
 
 // Each case in a folder of its own under the test's temporary folder, with
 // the exit code at 0 when it starts.

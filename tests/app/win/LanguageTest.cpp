@@ -141,8 +141,9 @@ TEST(Language, MissingModuleIsNoFailure)
     const std::wstring program = CopyInto(TestProgram(), folder, L"ZvpMissing.exe");
     const CProgramResult result = RunProgram(Launch(program), SystemLanguage());
     EXPECT_TRUE(result.ended);
-    EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());
+    EXPECT_EQ(result.dialogs, std::vector<std::string>{"consent"}) << "start-up went on";
+    EXPECT_EQ(result.exitCode, 1u) << "the agreement declined";
 }
 
 TEST(Language, ModulePathOfAtMost259Characters)

@@ -1,10 +1,13 @@
 // What ZvpUpdater.exe carries besides its code: icon 128 in two sizes at 16
-// colours, and the manifest that asks for elevation and the common
-// controls of version 6, which Wine's side-by-side loader resolves.
+// colours, the agreement text, and the manifest that asks for elevation
+// and the common controls of version 6, which Wine's side-by-side loader
+// resolves.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "res/resource.h"
@@ -65,6 +68,29 @@ TEST_F(ProgramResources, IconInTwoSizesAtSixteenColours)
         EXPECT_NE(icon, nullptr) << size;
         DestroyIcon(icon);
     }
+}
+
+TEST_F(ProgramResources, AgreementIs54LinesOf4625BytesEndingInCrLfWithoutAZero)
+{
+    const std::string text = Resource(L"LICENSE", MAKEINTRESOURCEW(IDR_LICENSE));
+    EXPECT_EQ(text.size(), 4625u);
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "no terminating zero, nor any other";
+    size_t lines = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "a bare CR at " << i;
+        } else if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare LF at " << i;
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 54u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the last line ends too";
+    // Byte for byte the text that the program is built from.
+    std::ifstream file(robot::ToCodePage(robot::FromHostPath(robot::GetEnvironment("ZVP_LICENSE_FILE"))),
+                       std::ios::binary);
+    ASSERT_TRUE(file.good()) << "ZVP_LICENSE_FILE";
+    EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), {}));
 }
 
 TEST_F(ProgramResources, ManifestAsksForElevationAndCommonControlsSix)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "res/resource.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/Paths.h"
 
@@ -27,6 +28,30 @@ std::wstring FolderOf(const std::wstring& path)
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
+// Removes everything inside folder (which ends in a backslash).
+void EmptyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyFolder(path + L"\\");
+            RemoveDirectoryW(path.c_str());
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
 std::vector<std::string> ReadLines(const std::wstring& path)
 {
     std::vector<std::string> lines;
@@ -36,7 +61,38 @@ std::vector<std::string> ReadLines(const std::wstring& path)
     return lines;
 }
 
-}  // namespace
+HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout)
+{
+    CWindowQuery query;
+    query.processId = processId;
+    query.className = L"#32770";
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND window : ListWindows(query)) {
+            const std::string found = DialogKind(window);
+            if (kind.empty() ? found != "box" : found == kind)
+                return window;
+        }
+        if (GetTickCount() - start >= timeout)
+            return nullptr;
+        Sleep(10);
+    }
+}
+
+std::string DialogKind(HWND window)
+{
+    if (ReadClassName(window) != L"#32770")
+        return std::string();
+    if (IsMessageBox(window))
+        return "box";
+    if (GetDlgItem(window, IDC_AGREEMENT_TEXT) != nullptr)
+        return "consent";
+    if (GetDlgItem(window, IDC_DRIVE_LIST) != nullptr)
+        return "main";
+    if (GetDlgItem(window, IDC_PROGRESS_BAR) != nullptr)
+        return "progress";
+    return "dialog";
+}
 
 std::wstring ShippedProgram()
 {
@@ -57,15 +113,7 @@ std::wstring FreshFolder(const std::wstring& name)
 {
     const std::wstring folder = WorkRoot() + L"\\" + name + L"\\";
     MakeDirectories(folder);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW((folder + found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    EmptyFolder(folder);
     return folder;
 }
 
@@ -109,6 +157,15 @@ CProgramResult RunProgram(CLaunch launch, const std::string& caseName, CProcess*
     EXPECT_TRUE(process.Start(launch)) << process.Error();
     const DWORD start = GetTickCount();
     while (process.IsRunning() && GetTickCount() - start < kRunLimit) {
+        if (HWND dialog = WaitForDialog(process.GetId(), std::string(), 0)) {
+            const std::string kind = DialogKind(dialog);
+            result.dialogs.push_back(kind);
+            if (!stopAt.empty() && FromCodePage(kind) == stopAt)
+                return result;
+            PostCommand(dialog, IDCANCEL);
+            WaitForWindowGone(dialog);
+            continue;
+        }
         HWND box = WaitForMessageBox(process.GetId(), 50);
         if (box == nullptr)
             continue;

@@ -1,5 +1,6 @@
 // Runs the real program under the robot: every message box it shows is
-// read, saved as a screenshot and answered with OK, until the program ends.
+// read, saved as a screenshot and answered with OK, and every dialog of its
+// own is declined with Cancel, until the program ends.
 #pragma once
 
 #include <windows.h>
@@ -33,13 +34,28 @@ struct CProgramResult {
     bool ended = false;  // false: it did not end in time and was dismissed
     DWORD exitCode = 0xFFFF;
     std::vector<CBoxSeen> boxes;
-    std::vector<std::string> events;  // the test build's event log, one entry per line
+    std::vector<std::string> dialogs;  // the kind of each dialog, in order (DialogKind)
+    std::vector<std::string> events;   // the test build's event log, one entry per line
 };
 
-// Starts the program and answers every message box with OK, until it ends.
-// Screenshots are named after the running test and caseName. With keep,
-// the program runs in that process, and a box whose text is stopAt is left
-// open and ends the run, for a program that must keep running.
+// What a window of the program is: "consent", "main" or "progress" for
+// those dialogs, "box" for a message box, "dialog" for another dialog, ""
+// for no dialog. Told by the window's controls alone: no message is sent,
+// so a window whose thread is busy (the main dialog during a download) does
+// not hold it up.
+std::string DialogKind(HWND window);
+// A dialog of the process of that kind, or any that is no message box when
+// kind is empty; null after timeout ms.
+HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout);
+
+// The lines of a text file; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::wstring& path);
+
+// Starts the program, answers every message box with OK and declines every
+// dialog with Cancel, until it ends. Screenshots of the boxes are named
+// after the running test and caseName. With keep, the program runs in that
+// process, and a box whose text is stopAt, or a dialog whose kind is stopAt,
+// is left open and ends the run, for a program that must keep running.
 CProgramResult RunProgram(robot::CLaunch launch, const std::string& caseName = std::string(),
                           robot::CProcess* keep = nullptr,
                           const std::wstring& stopAt = std::wstring());

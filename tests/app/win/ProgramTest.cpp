@@ -43,13 +43,14 @@ bool Logged(const CProgramResult& result, const std::string& event)
 }
 
 // A refusal: one box, caption the base name, the error icon, only OK, the
-// program's only window; exit code 1; no command device and nothing after
-// the checks (the event log says so for the test build).
+// program's only window; exit code 1; no command device, no dialog and
+// nothing after the checks (the event log says so for the test build).
 void ExpectRefusal(const CProgramResult& result, const std::wstring& caption,
                    const std::wstring& text)
 {
     EXPECT_TRUE(result.ended);
     EXPECT_EQ(result.exitCode, 1u);
+    EXPECT_TRUE(result.dialogs.empty());
     ASSERT_EQ(result.boxes.size(), 1u);
     const CMessageBoxInfo& box = result.boxes[0].info;
     EXPECT_EQ(box.caption, caption);
@@ -61,11 +62,14 @@ void ExpectRefusal(const CProgramResult& result, const std::wstring& caption,
     EXPECT_FALSE(Logged(result, "RunAfterChecks"));
 }
 
+// The checks passed: no box, the consent dialog came, and declining it
+// ended the program with exit code 1.
 void ExpectPass(const CProgramResult& result)
 {
     EXPECT_TRUE(result.ended);
-    EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());
+    EXPECT_EQ(result.dialogs, std::vector<std::string>{"consent"});
+    EXPECT_EQ(result.exitCode, 1u) << "the agreement declined";
 }
 
 TEST(ShippedProgram, WindowsVersionThroughWine)
@@ -90,12 +94,14 @@ TEST(ShippedProgram, WindowsVersionThroughWine)
 
 TEST(ShippedProgram, HasNoSeams)
 {
-    // The test build's variables change nothing in the shipped program.
+    // The test build's variables change nothing in the shipped program
+    // (that it binds no simulated drive: tests/app/win/RoadTest.cpp).
     const CProgramResult result = RunProgram(Launch(
         ShippedProgram(), {{L"ZVP_TEST_ADMIN", L"0"},
                            {L"ZVP_TEST_VERSION", L"fail"},
                            {L"ZVP_TEST_ENTRY_TABLE", L"malformed"},
-                           {L"ZVP_TEST_HOLD", L"1"}}));
+                           {L"ZVP_TEST_DRIVES", L"bad"},
+                           {L"ZVP_TEST_RESTART", L"no-token"}}));
     ExpectPass(result);
     EXPECT_TRUE(result.events.empty()) << "the shipped program writes no event log";
 }
@@ -168,24 +174,25 @@ TEST(StartupChecks, CaptionIsTheBaseNameOfTheProgramFile)
 
 TEST(SingleInstance, SecondInstanceIsRefusedAndTheFirstGoesOn)
 {
-    const std::wstring held = L"Held after the checks.";
+    // The first waits at the consent dialog.
     CProcess first;
     const CProgramResult holding =
-        RunProgram(Launch(TestProgram(), {{L"ZVP_TEST_HOLD", L"1"}}), "first", &first, held);
-    ASSERT_EQ(holding.boxes.size(), 1u);
+        RunProgram(Launch(TestProgram()), "first", &first, L"consent");
+    ASSERT_EQ(holding.dialogs, std::vector<std::string>{"consent"});
     ASSERT_TRUE(first.IsRunning());
 
     ExpectRefusal(RunProgram(Launch(ShippedProgram()), "second"), L"ZvpUpdater", kAlreadyRunning);
 
-    // The first is undisturbed: still running, its window still there, and
-    // it ends normally once answered.
+    // The first is undisturbed: still running, its dialog still there, and
+    // it ends as declining the agreement ends it.
     ASSERT_TRUE(first.IsRunning());
-    HWND box = holding.boxes[0].info.window;
-    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box));
-    PostCommand(box, IDOK);
+    const std::vector<HWND> windows = first.Windows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(DialogKind(windows[0]), "consent");
+    PostCommand(windows[0], IDCANCEL);
     DWORD code = 0xFFFF;
     ASSERT_TRUE(first.WaitForExit(code));
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 1u);
 
     // Once it has ended, a new instance runs.
     ExpectPass(RunProgram(Launch(ShippedProgram()), "third"));

@@ -7,26 +7,58 @@
 //                                     version; with 148: a system that
 //                                     refuses the 156-byte block
 //   ZVP_TEST_ADMIN=0                  the user is not an administrator
-//   ZVP_TEST_ENTRY_TABLE=malformed    the entry list's table has a row
-//                                     that is not well formed
-//   ZVP_TEST_HOLD=1                   after the checks, a box (text
-//                                     "Held after the checks.") keeps the
-//                                     program running until it is answered
+//   ZVP_TEST_ENTRY_TABLE=NAME         the entry list is built from the
+//                                     tests' table NAME (malformed,
+//                                     two-candidates, two-families,
+//                                     wildcard: tests/ui/SimMachine.h)
+//   ZVP_TEST_DRIVES=MACHINE           the command device runs on simulated
+//                                     drives, the machine described as in
+//                                     tests/ui/SimMachine.h ("none": no
+//                                     drive); unset: on "SPTI"
+//   ZVP_TEST_BREAK=OP                 with ZVP_TEST_DRIVES: every packet with
+//                                     operation code OP (hexadecimal) throws
+//                                     something other than a refusal
+//   ZVP_TEST_DRIVE_LOG=FILE           with ZVP_TEST_DRIVES: once the dialogs
+//                                     have ended, FILE holds every packet
+//                                     that reached the simulated machine,
+//                                     "packet DEVICE DIRECTION LENGTH
+//                                     TIMEOUT CDB-BYTES...", then one line
+//                                     per drive, "drive NAME STANDARD-REV
+//                                     VENDOR-REV TAKEN RECEIVED-DATA"
+//                                     (the revisions its INQUIRY forms now
+//                                     report, the downloads it took, the
+//                                     data bytes of the last, "-" for none)
+//   ZVP_TEST_RESTART=WHAT[,WHAT]      the restart's calls fail: no-token
+//                                     (the process token cannot be opened),
+//                                     not-assigned (the privilege is not
+//                                     assigned), refused (Windows refuses
+//                                     the restart). Windows is never
+//                                     restarted: ExitWindowsEx is logged
 //   ZVP_TEST_EVENT_LOG=FILE           one line per event appended to FILE:
 //                                     "GetVersionExA SIZE RESULT",
 //                                     "LoadResourceModule PATH RESULT",
-//                                     "CreateCommandDevice", "RunAfterChecks"
+//                                     "CreateCommandDevice", "RunAfterChecks",
+//                                     "ExitWindowsEx FLAGS REASON accepted|refused"
+// A seam whose value the test build does not understand shows a box saying
+// so, which no test expects.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/win/Flavour.h"
 #include "app/win/OsVersion.h"
+#include "app/win/RestartCalls.h"
+#include "app/win/UpdaterApp.h"
 #include "app/win/Win32StartupPlatform.h"
 #include "framework/win/WinApp.h"
+#include "sim/SimTransport.h"
+#include "tests/ui/BreakingTransport.h"
+#include "tests/ui/SimMachine.h"
 
 namespace {
 
@@ -45,6 +77,30 @@ void LogEvent(const std::string& line)
         std::fprintf(file, "%s\n", line.c_str());
         std::fclose(file);
     }
+}
+
+// A seam's value that the test build does not understand.
+void ReportBadSeam(const std::string& what)
+{
+    MessageBoxA(nullptr, what.c_str(), AfxGetAppName(), MB_OK);
+}
+
+// Whether ZVP_TEST_RESTART names this failure.
+bool RestartFails(const char* what)
+{
+    const std::string list = "," + Variable("ZVP_TEST_RESTART") + ",";
+    return list.find("," + std::string(what) + ",") != std::string::npos;
+}
+
+std::string Hex(const uint8_t* bytes, size_t count, const char* separator)
+{
+    std::string text;
+    char digits[3] = {};
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
+        text += (i == 0 ? "" : separator) + std::string(digits);
+    }
+    return text;
 }
 
 // GetVersionExA as ZVP_TEST_VERSION describes the system.
@@ -68,15 +124,43 @@ BOOL WINAPI TestGetVersionEx(LPOSVERSIONINFOA block)
     return result;
 }
 
-// A second row whose drive revision pattern has five characters.
-const ENTRY_ROW kMalformedTable[] = {
-    {"KELM", "RX-318K-P", "D.A?", "RX-318K-P_DAD.ZVP", "KELM", "RX-318K-P", "DAD", 0, 1},
-    {"KELM", "RX-318K-P", "0.9A?", "RX-318K-P_DAD.ZVP", "KELM", "RX-318K-P", "DAD", 0, 1},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
+// The restart's Win32 calls, except that nothing is ever restarted and the
+// steps that ZVP_TEST_RESTART names fail as Windows makes them fail.
+class CTestRestartCalls : public CWin32RestartCalls {
+public:
+    BOOL OpenProcessToken(uint32_t access, void*& token) override
+    {
+        if (!RestartFails("no-token"))
+            return CWin32RestartCalls::OpenProcessToken(access, token);
+        token = nullptr;
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    BOOL AdjustTokenPrivileges(void* token, const CPrivilegeId& id, uint32_t attributes) override
+    {
+        if (!RestartFails("not-assigned"))
+            return CWin32RestartCalls::AdjustTokenPrivileges(token, id, attributes);
+        // A token without the privilege: the call succeeds and says so.
+        ::SetLastError(ERROR_NOT_ALL_ASSIGNED);
+        return TRUE;
+    }
+    BOOL ExitWindowsEx(unsigned flags, uint32_t reason) override
+    {
+        char line[64] = {};
+        const bool refused = RestartFails("refused");
+        std::snprintf(line, sizeof line, "ExitWindowsEx 0x%02X %u %s", flags,
+                      static_cast<unsigned>(reason), refused ? "refused" : "accepted");
+        LogEvent(line);
+        if (refused)
+            ::SetLastError(ERROR_ACCESS_DENIED);
+        return refused ? FALSE : TRUE;
+    }
 };
 
 class CTestStartupPlatform : public CWin32StartupPlatform {
 public:
+    using CWin32StartupPlatform::CWin32StartupPlatform;
+
     COsVersionFields ReadVersion() override
     {
         if (Variable("ZVP_TEST_VERSION").empty())
@@ -91,9 +175,15 @@ public:
     }
     const ENTRY_ROW* GetEntryTable() override
     {
-        if (Variable("ZVP_TEST_ENTRY_TABLE") == "malformed")
-            return kMalformedTable;
-        return CWin32StartupPlatform::GetEntryTable();
+        const std::string name = Variable("ZVP_TEST_ENTRY_TABLE");
+        if (name.empty())
+            return CWin32StartupPlatform::GetEntryTable();
+        const ENTRY_ROW* table = sim_machine::TestEntryTable(name);
+        if (table == nullptr) {
+            ReportBadSeam("ZVP_TEST_ENTRY_TABLE: no table " + name);
+            return CWin32StartupPlatform::GetEntryTable();
+        }
+        return table;
     }
     BOOL IsAdministrator() override
     {
@@ -104,21 +194,70 @@ public:
     CCdCommand* CreateCommandDevice() override
     {
         LogEvent("CreateCommandDevice");
-        return CWin32StartupPlatform::CreateCommandDevice();
+        if (std::getenv("ZVP_TEST_DRIVES") == nullptr)
+            return CWin32StartupPlatform::CreateCommandDevice();
+        std::vector<CSimDrive> drives;
+        const std::string problem = sim_machine::ParseDrives(Variable("ZVP_TEST_DRIVES"), drives);
+        if (!problem.empty())
+            ReportBadSeam("ZVP_TEST_DRIVES: " + problem);
+        int breakOn = kNeverBreak;
+        const std::string opcode = Variable("ZVP_TEST_BREAK");
+        if (!opcode.empty() && !sim_machine::ParseOpcode(opcode, breakOn))
+            ReportBadSeam("ZVP_TEST_BREAK: " + opcode + " is no operation code");
+        m_pMachine.reset(new CSimTransport(drives));
+        m_pTransport.reset(new CBreakingTransport(*m_pMachine, breakOn));
+        return new CCdCommand(m_pTransport.get());
     }
     void RunAfterChecks() override
     {
         LogEvent("RunAfterChecks");
-        if (Variable("ZVP_TEST_HOLD") == "1")
-            MessageBoxA(nullptr, "Held after the checks.", AfxGetAppName(), MB_OK);
         CWin32StartupPlatform::RunAfterChecks();
+        WriteDriveLog();
     }
+
+private:
+    void WriteDriveLog()
+    {
+        const std::string path = Variable("ZVP_TEST_DRIVE_LOG");
+        if (m_pMachine == nullptr || path.empty())
+            return;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (file == nullptr)
+            return;
+        for (const SimPacket& p : m_pMachine->Log()) {
+            const size_t length = p.packetLength > 0 && p.packetLength <= SimPacket::kPacketBytes
+                ? static_cast<size_t>(p.packetLength)
+                : 0;
+            std::fprintf(file, "packet %d %u %u %d %s\n", p.deviceIndex, p.direction,
+                         static_cast<unsigned>(p.length), p.timeout,
+                         Hex(p.packet, length, " ").c_str());
+        }
+        for (int i = 0; i < m_pMachine->GetDeviceCount(); ++i) {
+            const CSimDrive& drive = m_pMachine->Drive(i);
+            const std::vector<uint8_t>& data = drive.Loader().GetReceivedData();
+            const std::string received = data.empty() ? "-" : Hex(data.data(), data.size(), "");
+            std::fprintf(file, "drive %s %s %s %d %s\n", drive.name.GetString(),
+                         drive.standardIdentity.revision.c_str(),
+                         drive.vendorIdentity.revision.c_str(), drive.Loader().GetFirmwareTaken(),
+                         received.c_str());
+        }
+        std::fclose(file);
+    }
+
+    std::unique_ptr<CSimTransport> m_pMachine;
+    std::unique_ptr<CBreakingTransport> m_pTransport;
 };
 
 }  // namespace
 
 CStartupPlatform& GetStartupPlatform()
 {
-    static CTestStartupPlatform platform;
+    static CTestStartupPlatform platform(theApp, GetRestartCalls());
     return platform;
+}
+
+CRestartCalls& GetRestartCalls()
+{
+    static CTestRestartCalls calls;
+    return calls;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/win/RestartCalls.h"
 #include "app/win/Win32StartupPlatform.h"
 #include "framework/win/Resources.h"
 #include "res/resource.h"
@@ -14,9 +15,17 @@
 
 namespace {
 
-TEST(Win32StartupPlatform, ModulePathIsTheProgramFile)
+// The platform over an application object and the restart's calls, which
+// only the dialog sequence after the checks would use.
+class Win32StartupPlatform : public testing::Test {
+protected:
+    CUpdaterAppCore app;
+    CWin32RestartCalls calls;
+    CWin32StartupPlatform platform{app, calls};
+};
+
+TEST_F(Win32StartupPlatform, ModulePathIsTheProgramFile)
 {
-    CWin32StartupPlatform platform;
     CString path;
     ASSERT_TRUE(platform.ReadModulePath(path));
     char expected[MAX_PATH] = {};
@@ -25,9 +34,8 @@ TEST(Win32StartupPlatform, ModulePathIsTheProgramFile)
     EXPECT_NE(std::string(path).find("app_win_tests.exe"), std::string::npos);
 }
 
-TEST(Win32StartupPlatform, SystemLanguageIsFourHexadecimalDigits)
+TEST_F(Win32StartupPlatform, SystemLanguageIsFourHexadecimalDigits)
 {
-    CWin32StartupPlatform platform;
     const std::string language(platform.ReadSystemLanguage());
     char expected[8] = {};
     GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE, expected, sizeof expected);
@@ -35,20 +43,18 @@ TEST(Win32StartupPlatform, SystemLanguageIsFourHexadecimalDigits)
     EXPECT_EQ(language.size(), 4u);
 }
 
-TEST(Win32StartupPlatform, MissingModuleLeavesTheResourcesAlone)
+TEST_F(Win32StartupPlatform, MissingModuleLeavesTheResourcesAlone)
 {
-    CWin32StartupPlatform platform;
     const HINSTANCE before = AfxGetResourceHandle();
     EXPECT_FALSE(platform.LoadResourceModule("C:\\no such folder\\Zvp_JP.DLL"));
     EXPECT_EQ(AfxGetResourceHandle(), before);
 }
 
-TEST(Win32StartupPlatform, LoadedModuleIsTheSourceOfLaterResources)
+TEST_F(Win32StartupPlatform, LoadedModuleIsTheSourceOfLaterResources)
 {
     const std::string path =
         robot::ToCodePage(robot::FromHostPath(robot::GetEnvironment("ZVP_LANGUAGE_MODULE_JP")));
     ASSERT_FALSE(path.empty());
-    CWin32StartupPlatform platform;
     const HINSTANCE before = AfxGetResourceHandle();
     ASSERT_TRUE(platform.LoadResourceModule(path.c_str()));
     EXPECT_NE(AfxGetResourceHandle(), before);
@@ -60,9 +66,8 @@ TEST(Win32StartupPlatform, LoadedModuleIsTheSourceOfLaterResources)
     AfxSetResourceHandle(nullptr);
 }
 
-TEST(Win32StartupPlatform, SecondMutexOfTheNameReportsThatItExists)
+TEST_F(Win32StartupPlatform, SecondMutexOfTheNameReportsThatItExists)
 {
-    CWin32StartupPlatform platform;
     const std::string name = "ZvpPlatformTest" + std::to_string(GetCurrentProcessId());
     BOOL existed = TRUE;
     void* first = platform.CreateInstanceMutex(name.c_str(), existed);
@@ -78,19 +83,17 @@ TEST(Win32StartupPlatform, SecondMutexOfTheNameReportsThatItExists)
     CloseHandle(first);
 }
 
-TEST(Win32StartupPlatform, CommandDeviceIsOnThePassThroughTransport)
+TEST_F(Win32StartupPlatform, CommandDeviceIsOnThePassThroughTransport)
 {
     // The prefix has a CD-ROM drive at E: and a removable drive at F:.
-    CWin32StartupPlatform platform;
     std::unique_ptr<CCdCommand> command(platform.CreateCommandDevice());
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->GetDeviceCount(), 2);
     EXPECT_EQ(std::string(command->GetDeviceName()), "E:");
 }
 
-TEST(Win32StartupPlatform, VersionAdministratorAndTable)
+TEST_F(Win32StartupPlatform, VersionAdministratorAndTable)
 {
-    CWin32StartupPlatform platform;
     EXPECT_TRUE(platform.ReadVersion().m_bValid);
     EXPECT_TRUE(platform.IsAdministrator()) << "Wine's user is an administrator";
     EXPECT_EQ(platform.GetEntryTable(), g_entryTable);

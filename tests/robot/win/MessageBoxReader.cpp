@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kTextId = 0xFFFF;
 
-bool IsMessageBox(HWND window)
-{
-    return ReadClassName(window) == L"#32770" && GetDlgItem(window, kTextId) != nullptr;
-}
-
 HWND WaitForBox(CWindowQuery query, DWORD timeout)
 {
     query.className = L"#32770";
@@ -80,6 +75,20 @@ SystemIcon ReadIcon(HWND box)
 }
 
 }  // namespace
+
+bool IsMessageBox(HWND window)
+{
+    if (ReadClassName(window) != L"#32770" || GetDlgItem(window, kTextId) == nullptr)
+        return false;
+    // A dialog's own statics often carry the id 0xFFFF too (controls its
+    // code never addresses), but a dialog holds other controls beside them.
+    for (HWND child : ListChildren(window)) {
+        const std::wstring kind = ReadClassName(child);
+        if (kind != L"Static" && kind != L"Button")
+            return false;
+    }
+    return true;
+}
 
 const char* SystemIconName(SystemIcon icon)
 {

@@ -34,8 +34,12 @@ struct CMessageBoxInfo {
     std::vector<int> ButtonIds() const;
 };
 
-// A dialog-class window (#32770) with the static text a message box shows
-// (id 0xFFFF), among the process's top-level windows; null after timeout ms.
+// Whether the window is a message box: a dialog-class window (#32770)
+// with the static text a message box shows (id 0xFFFF) and nothing but
+// statics and buttons.
+bool IsMessageBox(HWND window);
+
+// A message box among the process's top-level windows; null after timeout ms.
 HWND WaitForMessageBox(DWORD processId, DWORD timeout = kDefaultWait);
 // The same among the windows of one thread of this process.
 HWND WaitForThreadMessageBox(DWORD threadId, DWORD timeout = kDefaultWait);

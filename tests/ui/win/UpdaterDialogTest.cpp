@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "framework/win/Resources.h"
 #include "res/resource.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/Paths.h"
 #include "tests/robot/win/RobotThread.h"
 #include "tests/robot/win/Window.h"
+#include "tests/ui/win/TestLanguageModule.h"
 #include "tests/ui/win/UiTestResource.h"
 #include "ui/win/UpdaterDialog.h"
 
@@ -110,29 +110,9 @@ TEST(UpdaterDialog, EveryDialogOfTheBaseShowsTheFixedTitleTheIconAndTheAboutEntr
     }
 }
 
-// Makes a language module beside the tests the current resource module.
-class CLanguageModule {
-public:
-    explicit CLanguageModule(const wchar_t* name)
-        : m_module(LoadLibraryW((ExecutableDir() + name).c_str()))
-    {
-        AfxSetResourceHandle(m_module);
-    }
-    ~CLanguageModule()
-    {
-        AfxSetResourceHandle(nullptr);
-        if (m_module != nullptr)
-            FreeLibrary(m_module);
-    }
-    CLanguageModule(const CLanguageModule&) = delete;
-    CLanguageModule& operator=(const CLanguageModule&) = delete;
-
-    HMODULE m_module;
-};
-
 TEST(UpdaterDialog, AModuleWithAnEmptyAboutTextAddsNeitherEntryNorSeparator)
 {
-    CLanguageModule language(L"UiTestLanguage.DLL");
+    CTestLanguageModule language(L"UiTestLanguage.DLL");
     ASSERT_NE(language.m_module, nullptr);
     wchar_t text[64] = {};
     ASSERT_EQ(LoadStringW(language.m_module, IDS_ABOUTBOX, text, 64), 0) << "string 101 is empty";

@@ -1,0 +1,264 @@
+#include "tests/app/win/Road.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/MessageBoxType.h"
+#include "res/resource.h"
+#include "tests/app/win/ProgramRun.h"
+#include "tests/robot/win/Capture.h"
+#include "tests/robot/win/Paths.h"
+#include "tests/ui/MessageText.h"
+
+namespace road_test {
+
+using namespace program_test;
+using namespace robot;
+
+namespace {
+
+const wchar_t kEventLog[] = L"events.log";
+const wchar_t kDriveLog[] = L"drives.log";
+
+// A folder name from a test's name: letters, digits, '.', '-' and '_'.
+std::wstring FolderName(const std::string& name)
+{
+    std::string folder = name;
+    for (char& c : folder) {
+        if (!(isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
+            c = '_';
+    }
+    return FromCodePage(folder);
+}
+
+void WriteFile(const std::wstring& folder, const ui_test::File& file)
+{
+    std::wstring path = folder + FromCodePage(file.name);
+    for (wchar_t& c : path) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    MakeDirectories(path.substr(0, path.find_last_of(L'\\')));
+    std::ofstream out(ToCodePage(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.bytes.data()),
+              static_cast<std::streamsize>(file.bytes.size()));
+    EXPECT_TRUE(out.good()) << ToCodePage(path);
+}
+
+std::wstring Hex(int opcode)
+{
+    wchar_t text[8] = {};
+    swprintf(text, 8, L"%02X", opcode);
+    return text;
+}
+
+DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
+    return answer;
+}
+
+}  // namespace
+
+CRoad::CRoad(const std::string& caseName, const CRoadSetup& setup)
+{
+    m_folder = FreshFolder(L"road\\" + FolderName(CurrentTestName(caseName)));
+    m_program = CopyInto(setup.shipped ? ShippedProgram() : TestProgram(), m_folder,
+                         L"ZvpUpdater.exe");
+    for (const ui_test::File& file : setup.files)
+        WriteFile(m_folder, file);
+    m_resources = LoadLibraryExW(m_program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    EXPECT_NE(m_resources, nullptr) << "the program's resources";
+
+    std::vector<std::pair<std::wstring, std::wstring>> seams = {
+        {L"ZVP_TEST_DRIVES", FromCodePage(setup.drives)},
+        {L"ZVP_TEST_EVENT_LOG", m_folder + kEventLog},
+        {L"ZVP_TEST_DRIVE_LOG", m_folder + kDriveLog},
+    };
+    if (setup.breakOn != kNeverBreak)
+        seams.push_back({L"ZVP_TEST_BREAK", Hex(setup.breakOn)});
+    if (!setup.table.empty())
+        seams.push_back({L"ZVP_TEST_ENTRY_TABLE", FromCodePage(setup.table)});
+    if (!setup.restart.empty())
+        seams.push_back({L"ZVP_TEST_RESTART", FromCodePage(setup.restart)});
+    CLaunch launch = Launch(m_program, seams);
+    if (setup.elsewhere) {
+        launch.currentDir = m_folder + L"current\\";
+        MakeDirectories(launch.currentDir);
+    }
+    EXPECT_TRUE(m_process.Start(launch)) << m_process.Error();
+}
+
+CRoad::~CRoad()
+{
+    if (m_process.IsRunning()) {
+        ADD_FAILURE() << "the program still runs at the end of the case";
+        m_process.Dismiss();
+    }
+    if (m_resources != nullptr)
+        FreeLibrary(m_resources);
+}
+
+HWND CRoad::WaitForDialog(const std::string& kind)
+{
+    HWND dialog = program_test::WaitForDialog(m_process.GetId(), kind, kDefaultWait);
+    if (dialog == nullptr)
+        ADD_FAILURE() << "no " << kind << " dialog came";
+    return dialog;
+}
+
+CMessageBoxInfo CRoad::WaitForBox()
+{
+    CMessageBoxInfo info;
+    HWND box = WaitForMessageBox(m_process.GetId());
+    if (box == nullptr || !ReadMessageBox(box, info)) {
+        ADD_FAILURE() << "no message box came";
+        info = CMessageBoxInfo();
+    }
+    return info;
+}
+
+void CRoad::Press(HWND window, int id, bool closes)
+{
+    ASSERT_TRUE(PostCommand(window, id));
+    if (closes) {
+        EXPECT_TRUE(WaitForWindowGone(window)) << "it did not close";
+    }
+}
+
+void CRoad::SelectDrive(HWND mainDialog, int index)
+{
+    HWND list = GetDlgItem(mainDialog, IDC_DRIVE_LIST);
+    Send(list, CB_SETCURSEL, static_cast<WPARAM>(index));
+    // Sent: the selection's handler opens no box, and the field is read
+    // once it has run.
+    Send(mainDialog, WM_COMMAND, MAKEWPARAM(IDC_DRIVE_LIST, CBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(list));
+}
+
+std::string CRoad::Text(const CMessage& message) const
+{
+    CString text;
+    const BOOL whole = message.Compose(
+        [this](unsigned id) {
+            char buffer[4096] = {};
+            const int length = LoadStringA(m_resources, id, buffer, sizeof buffer);
+            return CString(buffer, length);
+        },
+        text);
+    EXPECT_TRUE(whole) << "a string of " << ui_test::Describe(message) << " is missing";
+    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+std::string CRoad::Text(const std::string& description) const
+{
+    CMessage message;
+    EXPECT_TRUE(ui_test::ParseMessage(description, message)) << description;
+    return Text(message);
+}
+
+std::string CRoad::Resource(const wchar_t* type, UINT id) const
+{
+    HRSRC found = FindResourceW(m_resources, MAKEINTRESOURCEW(id), type);
+    if (found == nullptr)
+        return std::string();
+    const void* data = LockResource(LoadResource(m_resources, found));
+    return std::string(static_cast<const char*>(data), SizeofResource(m_resources, found));
+}
+
+void CRoad::ExpectBox(const CMessageBoxInfo& box, const std::string& text,
+                      const std::string& type) const
+{
+    EXPECT_EQ(box.caption, kCaption);
+    EXPECT_EQ(Narrow(box.text), text);
+    unsigned parsed = 0;
+    ASSERT_TRUE(ui_test::ParseBoxType(type, parsed)) << type;
+    const std::vector<int> buttons =
+        (parsed & 0x0F) == kBoxYesNo ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
+    EXPECT_EQ(box.ButtonIds(), buttons) << type;
+    const char* icon = (parsed & 0xF0) == kBoxIconError      ? "error"
+                       : (parsed & 0xF0) == kBoxIconQuestion ? "question"
+                                                             : "warning";  // the default too
+    EXPECT_STREQ(SystemIconName(box.icon), icon) << type;
+}
+
+DWORD CRoad::ExitCode()
+{
+    DWORD code = 0xFFFF;
+    if (!m_process.WaitForExit(code)) {
+        ADD_FAILURE() << "the program did not end";
+        m_process.Dismiss();
+        return 0xFFFF;
+    }
+    return code;
+}
+
+std::vector<std::string> CRoad::Events() const
+{
+    return ReadLines(m_folder + kEventLog);
+}
+
+CDriveLog CRoad::DriveLog() const
+{
+    CDriveLog log;
+    for (const std::string& line : ReadLines(m_folder + kDriveLog)) {
+        std::istringstream in(line);
+        std::string kind;
+        in >> kind;
+        if (kind == "packet") {
+            CPacketSeen packet;
+            in >> packet.device >> packet.direction >> packet.length >> packet.timeout;
+            unsigned byte = 0;
+            while (in >> std::hex >> byte)
+                packet.cdb.push_back(static_cast<uint8_t>(byte));
+            log.packets.push_back(packet);
+        } else if (kind == "drive") {
+            CDriveSeen drive;
+            in >> drive.name >> drive.standardRevision >> drive.vendorRevision >> drive.taken >>
+                drive.data;
+            log.drives.push_back(drive);
+        } else {
+            ADD_FAILURE() << "a line of the drive log: " << line;
+        }
+    }
+    return log;
+}
+
+CMainShown ReadMain(HWND mainDialog)
+{
+    CMainShown shown;
+    HWND list = GetDlgItem(mainDialog, IDC_DRIVE_LIST);
+    const int count = static_cast<int>(Send(list, CB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+        std::wstring item(Send(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) + 1, L'\0');
+        const DWORD_PTR copied =
+            Send(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
+        item.resize(copied < item.size() ? copied : 0);
+        shown.drives.push_back(item);
+    }
+    shown.selected = static_cast<int>(static_cast<LRESULT>(Send(list, CB_GETCURSEL)));
+    shown.listEnabled = IsWindowEnabled(list) != FALSE;
+    shown.updateEnabled = IsWindowEnabled(GetDlgItem(mainDialog, IDOK)) != FALSE;
+    shown.message = ReadText(GetDlgItem(mainDialog, IDC_MESSAGE));
+    return shown;
+}
+
+int FirstUnbrokenLine(HWND field)
+{
+    const std::wstring text = ReadText(field);
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) {
+        const size_t next = at + 2;
+        if (next >= text.size())
+            break;
+        const DWORD_PTR line = Send(field, EM_LINEFROMCHAR, next);
+        if (Send(field, EM_LINEINDEX, line) != next)
+            return static_cast<int>(next);
+    }
+    return -1;
+}
+
+}  // namespace road_test

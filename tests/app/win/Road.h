@@ -1,0 +1,126 @@
+// The user's road through the real program under the robot: the test build
+// copied as ZvpUpdater.exe into a fresh folder, which is its current folder
+// and holds the case's firmware files, run on a machine of simulated drives
+// (ZVP_TEST_DRIVES); the robot waits for its dialogs and boxes, reads them,
+// and presses their buttons by posting, every wait bounded. What a window
+// must show is read from the program's own resources and formatted with
+// the framework's FormatMessage (through CMessage, tests/ui/MessageText.h).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/robot/win/MessageBoxReader.h"
+#include "tests/robot/win/Process.h"
+#include "tests/ui/BreakingTransport.h"
+#include "tests/ui/MainDialogRows.h"
+#include "ui/Message.h"
+
+namespace road_test {
+
+// The machine and the seams of one run.
+struct CRoadSetup {
+    std::string drives = "E:";       // ZVP_TEST_DRIVES
+    int breakOn = kNeverBreak;       // ZVP_TEST_BREAK
+    std::string table;               // ZVP_TEST_ENTRY_TABLE; empty: the program's own
+    std::string restart;             // ZVP_TEST_RESTART
+    std::vector<ui_test::File> files;  // beside the program
+    bool shipped = false;            // the shipped program instead of the test build
+    // The current folder is another, empty one, not the program's.
+    bool elsewhere = false;
+};
+
+// One packet that reached the simulated machine, and one drive at the end
+// (the test build's drive log).
+struct CPacketSeen {
+    int device = -1;
+    unsigned direction = 0;
+    unsigned length = 0;
+    int timeout = 0;
+    std::vector<uint8_t> cdb;
+};
+struct CDriveSeen {
+    std::string name, standardRevision, vendorRevision;
+    int taken = 0;
+    std::string data;  // hexadecimal, "-" for none
+};
+struct CDriveLog {
+    std::vector<CPacketSeen> packets;
+    std::vector<CDriveSeen> drives;
+};
+
+// The caption of every box: the base name of the program's file.
+constexpr const wchar_t* kCaption = L"ZvpUpdater";
+
+class CRoad {
+public:
+    // Starts the program in a fresh folder named after the running test and
+    // caseName.
+    CRoad(const std::string& caseName, const CRoadSetup& setup);
+    ~CRoad();
+    CRoad(const CRoad&) = delete;
+    CRoad& operator=(const CRoad&) = delete;
+
+    // The next dialog of that kind ("consent", "main", "progress"); null,
+    // with a failure, when none comes in time.
+    HWND WaitForDialog(const std::string& kind);
+    // The next message box, read; its window null, with a failure, when none
+    // comes in time.
+    robot::CMessageBoxInfo WaitForBox();
+
+    // Presses a button by posting, then waits for window to close when it
+    // should (a box, or a dialog that the press ends).
+    void Press(HWND window, int id, bool closes = false);
+    // The user picks the list's entry index in the main dialog: selected,
+    // then the list's notification.
+    void SelectDrive(HWND mainDialog, int index);
+
+    // The text that message shows, from the program's resources; the
+    // description of one as tests/ui/MessageText.h writes it.
+    std::string Text(const CMessage& message) const;
+    std::string Text(const std::string& description) const;
+    // A resource of the program's file, its bytes; empty when it has none.
+    std::string Resource(const wchar_t* type, UINT id) const;
+    // A box as it must show: this caption, the text, the buttons and the
+    // icon of a box type (tests/ui/MessageText.h; without an icon the
+    // framework's exclamation).
+    void ExpectBox(const robot::CMessageBoxInfo& box, const std::string& text,
+                   const std::string& type) const;
+
+    // The exit code once the program has ended; 0xFFFF, with a failure,
+    // when it does not end in time (it is then dismissed).
+    DWORD ExitCode();
+    // After the end: the event log and the drive log.
+    std::vector<std::string> Events() const;
+    CDriveLog DriveLog() const;
+    // Whether the process still runs, and its visible windows.
+    robot::CProcess& Process() { return m_process; }
+
+    const std::wstring& Folder() const { return m_folder; }
+
+private:
+    std::wstring m_folder;
+    std::wstring m_program;
+    HMODULE m_resources = nullptr;  // the program's file, for its strings
+    robot::CProcess m_process;
+};
+
+// What the main dialog shows, read by the robot.
+struct CMainShown {
+    std::vector<std::wstring> drives;  // the list's entries, in order
+    int selected = -1;
+    bool listEnabled = false;
+    bool updateEnabled = false;
+    std::wstring message;              // the message field
+};
+CMainShown ReadMain(HWND mainDialog);
+
+// Whether every line of the field's text starts a line of the field as it
+// is laid out: each CR LF breaks the line there. The position of the first
+// line that does not, or -1.
+int FirstUnbrokenLine(HWND field);
+
+}  // namespace road_test
