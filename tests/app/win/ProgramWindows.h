@@ -1,0 +1,21 @@
+// The program's windows as the robot tells them apart from outside, for the
+// tests and for the demonstration's walks (no GoogleTest here).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace program_test {
+
+// What a window of the program is: "consent", "main" or "progress" for
+// those dialogs, "about" for the About box, "box" for a message box,
+// "dialog" for another dialog, "" for no dialog. Told by the window's
+// controls alone: no message is sent, so a window whose thread is busy
+// (the main dialog during a download) does not hold it up.
+std::string DialogKind(HWND window);
+// A dialog of the process of that kind, or any that is no message box when
+// kind is empty; null after timeout ms.
+HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout);
+
+}  // namespace program_test
