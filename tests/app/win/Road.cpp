@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/MessageBoxType.h"
 #include "res/resource.h"
@@ -206,24 +205,14 @@ CDriveLog CRoad::DriveLog() const
 {
     CDriveLog log;
     for (const std::string& line : ReadLines(m_folder + kDriveLog)) {
-        std::istringstream in(line);
-        std::string kind;
-        in >> kind;
-        if (kind == "packet") {
-            CPacketSeen packet;
-            in >> packet.device >> packet.direction >> packet.length >> packet.timeout;
-            unsigned byte = 0;
-            while (in >> std::hex >> byte)
-                packet.cdb.push_back(static_cast<uint8_t>(byte));
+        SimCommandRecord packet;
+        SimDriveRecord drive;
+        if (ParseSimCommand(line, packet))
             log.packets.push_back(packet);
-        } else if (kind == "drive") {
-            CDriveSeen drive;
-            in >> drive.name >> drive.standardRevision >> drive.vendorRevision >> drive.taken >>
-                drive.data;
+        else if (ParseSimDrive(line, drive))
             log.drives.push_back(drive);
-        } else {
+        else
             ADD_FAILURE() << "a line of the drive log: " << line;
-        }
     }
     return log;
 }
