@@ -8,6 +8,13 @@ namespace program_test {
 
 using namespace robot;
 
+DWORD_PTR Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
+    return answer;
+}
+
 HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout)
 {
     CWindowQuery query;
@@ -41,6 +48,25 @@ std::string DialogKind(HWND window)
     if (GetDlgItem(window, IDC_BUILD_CODE) != nullptr)
         return "about";
     return "dialog";
+}
+
+CMainShown ReadMain(HWND mainDialog)
+{
+    CMainShown shown;
+    HWND list = GetDlgItem(mainDialog, IDC_DRIVE_LIST);
+    const int count = static_cast<int>(Send(list, CB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+        std::wstring item(Send(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) + 1, L'\0');
+        const DWORD_PTR copied =
+            Send(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
+        item.resize(copied < item.size() ? copied : 0);
+        shown.drives.push_back(item);
+    }
+    shown.selected = static_cast<int>(static_cast<LRESULT>(Send(list, CB_GETCURSEL)));
+    shown.listEnabled = IsWindowEnabled(list) != FALSE;
+    shown.updateEnabled = IsWindowEnabled(GetDlgItem(mainDialog, IDOK)) != FALSE;
+    shown.message = ReadText(GetDlgItem(mainDialog, IDC_MESSAGE));
+    return shown;
 }
 
 }  // namespace program_test

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace program_test {
 
@@ -17,5 +18,19 @@ std::string DialogKind(HWND window);
 // A dialog of the process of that kind, or any that is no message box when
 // kind is empty; null after timeout ms.
 HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout);
+
+// A message sent to a window of the program, bounded by robot::kMessageWait;
+// the answer, 0 when none came in time.
+DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// What the main dialog shows, read by the robot.
+struct CMainShown {
+    std::vector<std::wstring> drives;  // the list's entries, in order
+    int selected = -1;
+    bool listEnabled = false;
+    bool updateEnabled = false;
+    std::wstring message;              // the message field
+};
+CMainShown ReadMain(HWND mainDialog);
 
 }  // namespace program_test

@@ -54,13 +54,6 @@ std::wstring Hex(int opcode)
     return text;
 }
 
-DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
-    return answer;
-}
-
 }  // namespace
 
 CRoad::CRoad(const std::string& caseName, const CRoadSetup& setup)
@@ -215,25 +208,6 @@ CDriveLog CRoad::DriveLog() const
             ADD_FAILURE() << "a line of the drive log: " << line;
     }
     return log;
-}
-
-CMainShown ReadMain(HWND mainDialog)
-{
-    CMainShown shown;
-    HWND list = GetDlgItem(mainDialog, IDC_DRIVE_LIST);
-    const int count = static_cast<int>(Send(list, CB_GETCOUNT));
-    for (int i = 0; i < count; ++i) {
-        std::wstring item(Send(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) + 1, L'\0');
-        const DWORD_PTR copied =
-            Send(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
-        item.resize(copied < item.size() ? copied : 0);
-        shown.drives.push_back(item);
-    }
-    shown.selected = static_cast<int>(static_cast<LRESULT>(Send(list, CB_GETCURSEL)));
-    shown.listEnabled = IsWindowEnabled(list) != FALSE;
-    shown.updateEnabled = IsWindowEnabled(GetDlgItem(mainDialog, IDOK)) != FALSE;
-    shown.message = ReadText(GetDlgItem(mainDialog, IDC_MESSAGE));
-    return shown;
 }
 
 int FirstUnbrokenLine(HWND field)

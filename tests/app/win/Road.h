@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/SimLog.h"
+#include "tests/app/win/ProgramWindows.h"
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Process.h"
 #include "tests/ui/BreakingTransport.h"
@@ -97,15 +98,8 @@ private:
     robot::CProcess m_process;
 };
 
-// What the main dialog shows, read by the robot.
-struct CMainShown {
-    std::vector<std::wstring> drives;  // the list's entries, in order
-    int selected = -1;
-    bool listEnabled = false;
-    bool updateEnabled = false;
-    std::wstring message;              // the message field
-};
-CMainShown ReadMain(HWND mainDialog);
+using program_test::CMainShown;
+using program_test::ReadMain;
 
 // Whether every line of the field's text starts a line of the field as it
 // is laid out: each CR LF breaks the line there. The position of the first

@@ -30,6 +30,7 @@ using namespace road_test;
 using namespace robot;
 using namespace ui_test;
 using program_test::Narrow;
+using program_test::Send;
 
 const char kPrompt[] =
     "If you accept this license agreement, press \"I Agree\" to continue. \r\n"
@@ -39,13 +40,6 @@ const char kPrivilegeFailed[] = "NG AdjustTokenPrivileges while restart your sys
 const char kRestartRefused[] = "NG ExitWindowsEx on Win2K or WinXP.";
 // The message of the rows' ready field, without its "field ".
 const std::string kReadyMessage = std::string(kReadyField).substr(6);
-
-DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
-    return answer;
-}
 
 // The default drive, E:, with its firmware file: ready for the update.
 CRoadSetup ReadyDrive()
