@@ -91,14 +91,14 @@ bool RestartFails(const char* what)
 // GetVersionExA as ZVP_TEST_VERSION describes the system.
 BOOL WINAPI TestGetVersionEx(LPOSVERSIONINFOA block)
 {
-    std::string spec = Variable("ZVP_TEST_VERSION");
+    std::string versionText = Variable("ZVP_TEST_VERSION");
     const DWORD size = block->dwOSVersionInfoSize;
     BOOL result = FALSE;
-    bool only148 = spec.compare(0, 4, "148:") == 0;
+    bool only148 = versionText.compare(0, 4, "148:") == 0;
     if (only148)
-        spec.erase(0, 4);
+        versionText.erase(0, 4);
     unsigned platform = 0, major = 0, minor = 0;
-    if (std::sscanf(spec.c_str(), "%u.%u.%u", &platform, &major, &minor) == 3 &&
+    if (std::sscanf(versionText.c_str(), "%u.%u.%u", &platform, &major, &minor) == 3 &&
         (size == sizeof(OSVERSIONINFOA) || (size == sizeof(OSVERSIONINFOEXA) && !only148))) {
         block->dwPlatformId = platform;
         block->dwMajorVersion = major;
