@@ -370,16 +370,10 @@ private:
     // --- what the program holds and wrote ---
     std::string Text(const CMessage& message) const
     {
-        CString text;
-        const BOOL whole = message.Compose(
-            [this](unsigned id) {
-                char buffer[4096] = {};
-                const int length = LoadStringA(m_resources, id, buffer, sizeof buffer);
-                return CString(buffer, length);
-            },
-            text);
-        Require(whole, "a string of the program is missing");
-        return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+        std::string text;
+        Require(program_test::ProgramText(m_resources, message, text),
+                "a string of the program is missing");
+        return text;
     }
     std::string Text(const std::string& description) const
     {

@@ -69,4 +69,18 @@ CMainShown ReadMain(HWND mainDialog)
     return shown;
 }
 
+bool ProgramText(HMODULE program, const CMessage& message, std::string& text)
+{
+    CString composed;
+    const BOOL whole = message.Compose(
+        [program](unsigned id) {
+            char buffer[4096] = {};
+            const int length = LoadStringA(program, id, buffer, sizeof buffer);
+            return CString(buffer, length);
+        },
+        composed);
+    text.assign(composed.GetString(), static_cast<size_t>(composed.GetLength()));
+    return whole != FALSE;
+}
+
 }  // namespace program_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Message.h"
+
 namespace program_test {
 
 // What a window of the program is: "consent", "main" or "progress" for
@@ -32,5 +34,9 @@ struct CMainShown {
     std::wstring message;              // the message field
 };
 CMainShown ReadMain(HWND mainDialog);
+
+// A message as the program shows it: composed from the strings of the
+// program's module (loaded as a data file). False when one is missing.
+bool ProgramText(HMODULE program, const CMessage& message, std::string& text);
 
 }  // namespace program_test

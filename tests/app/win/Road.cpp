@@ -134,16 +134,10 @@ void CRoad::SelectDrive(HWND mainDialog, int index)
 
 std::string CRoad::Text(const CMessage& message) const
 {
-    CString text;
-    const BOOL whole = message.Compose(
-        [this](unsigned id) {
-            char buffer[4096] = {};
-            const int length = LoadStringA(m_resources, id, buffer, sizeof buffer);
-            return CString(buffer, length);
-        },
-        text);
-    EXPECT_TRUE(whole) << "a string of " << ui_test::Describe(message) << " is missing";
-    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+    std::string text;
+    EXPECT_TRUE(program_test::ProgramText(m_resources, message, text))
+        << "a string of " << ui_test::Describe(message) << " is missing";
+    return text;
 }
 
 std::string CRoad::Text(const std::string& description) const
