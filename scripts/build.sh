@@ -1,17 +1,20 @@
 #!/bin/sh
 # Builds what a user needs: the Windows program with the private Wine prefix
-# that scripts/run.sh runs it in, and the native zvptool that makes and
-# checks firmware files. The tests are built by scripts/test.sh, the
-# benchmarks by scripts/bench.sh. Logs go to build/logs/.
+# that scripts/run.sh runs it in, its release package, the demonstration
+# build with the robot that walks it, and the native zvptool that makes and
+# checks firmware files; then runs the demonstration (scripts/demo.sh). The
+# tests are built by scripts/test.sh, the benchmarks by scripts/bench.sh.
+# Logs go to build/logs/.
 #   scripts/build.sh
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-echo "== windows: ZvpUpdater.exe and its Wine prefix (log $logs/build-windows.log)"
+echo "== windows: ZvpUpdater.exe, the demonstration and the Wine prefix (log $logs/build-windows.log)"
 fresh_log "$logs/build-windows.log"
 run_logged "$logs/build-windows.log" sh -c \
-    'cmake --preset windows && cmake --build --preset windows --target ZvpUpdater wineprefix'
+    'cmake --preset windows &&
+     cmake --build --preset windows --target ZvpUpdater ZvpUpdaterDemo zvp_demo_walk_win wineprefix'
 echo "== windows: the release package (log $logs/package.log)"
 fresh_log "$logs/package.log"
 run_logged "$logs/package.log" cpack --config build/windows/CPackConfig.cmake
@@ -22,10 +25,14 @@ run_logged "$logs/build-native.log" sh -c \
 
 echo
 echo "Built:"
-echo "  build/windows/app/ZvpUpdater.exe     the program (32-bit Windows): the agreement, then the drive list and Update"
-echo "                                       scripts/run.sh runs it under Wine, where no drive answers pass-through"
-echo "  build/windows/wineprefix/            the Wine prefix it runs in"
+echo "  build/windows/app/ZvpUpdater.exe       the program (32-bit Windows): the agreement, then the drive list and Update"
+echo "                                         scripts/run.sh runs it under Wine, where no drive answers pass-through"
+echo "  build/windows/wineprefix/              the Wine prefix it runs in"
 for zip in build/windows/package/*.zip; do
     echo "  $zip  the release: the program and its readme for Windows users"
 done
-echo "  build/native/tools/zvptool/zvptool   makes and checks firmware files"
+echo "  build/windows/demo/ZvpUpdaterDemo.exe  the demonstration: the program on a simulated drive"
+echo "  build/native/tools/zvptool/zvptool     makes and checks firmware files"
+echo
+
+./scripts/demo.sh

@@ -115,20 +115,38 @@ SimOutcome CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int pack
                               uint32_t length)
 {
     SimCommand command(direction, packet, packetLength, buffer, length);
+    const int takenBefore = m_loader.GetFirmwareTaken();
+    SimOutcome outcome = Respond(command);
+    long long pause = commandMicroseconds;
+    if (m_loader.GetFirmwareTaken() != takenBefore)
+        pause += 1000LL * saveMilliseconds;
+    if (pause > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::microseconds(pause));
+        outcome.microseconds = static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                  start)
+                .count());
+    }
+    return outcome;
+}
+
+SimOutcome CSimDrive::Respond(SimCommand& command)
+{
     SimOutcome outcome;
     const int occurrence = ++m_commandCounts[command.Opcode()];
-    if (commandMicroseconds > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(commandMicroseconds));
 
     if (const SimFault* fault = FindFault(command.Opcode(), occurrence)) {
         switch (fault->kind) {
         case SimFaultKind::Sense:
             outcome.status = fault->status;
             outcome.sense = SenseBytes(fault->sense);
+            outcome.senseValues = fault->sense;
             break;
         case SimFaultKind::IliOnly:
             outcome.status = scsi_status::kCheckCondition;
             outcome.sense = SenseBytes(sim_sense::kIliOnly);
+            outcome.senseValues = sim_sense::kIliOnly;
             break;
         case SimFaultKind::Status:
             outcome.status = fault->status;
@@ -152,6 +170,7 @@ SimOutcome CSimDrive::Execute(uint8_t direction, const uint8_t* packet, int pack
     if (!completed) {
         outcome.status = scsi_status::kCheckCondition;
         outcome.sense = SenseBytes(refusal);
+        outcome.senseValues = refusal;
     }
     return outcome;
 }

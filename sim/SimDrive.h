@@ -42,7 +42,9 @@ struct SimOutcome {
     bool delivered = true;       // false: the request failed as a whole, nothing came back
     uint8_t status = scsi_status::kGood;
     std::vector<uint8_t> sense;  // sense data returned with the status; empty when none
+    SimSense senseValues;        // key, ASC and ASCQ of that sense data
     uint32_t transferred = 0;    // data-in bytes written to the caller's buffer
+    uint32_t microseconds = 0;   // how long the drive took: its pause, measured; 0 without one
 };
 
 // What the drive reports about its medium.
@@ -83,9 +85,12 @@ public:
     std::vector<uint8_t> eventAnswer;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
     bool descriptorSense = false;            // sense data in descriptor format (0x72), not fixed
-    // Time each command takes (a pause before the answer); the transport's
-    // time-out is not enforced against it.
+    // Time each command takes (a pause before the answer), and the time
+    // that saving a download takes on top of it (the WRITE BUFFER mode 7
+    // with which the drive takes new firmware); the transport's time-out
+    // is not enforced against either.
     int commandMicroseconds = 0;
+    int saveMilliseconds = 0;
 
     // --- medium state; a call that changes it sets a pending unit attention
     // 6/28/00 (one that leaves it as it was does not) ---
@@ -123,6 +128,8 @@ public:
                        uint32_t length);
 
 private:
+    // The command's end, before the pause: a fault's, or the drive's answer.
+    SimOutcome Respond(SimCommand& command);
     // Each answer returns true when the command completed, else false with
     // refusal set; data-in answers go out through the command.
     bool Answer(SimCommand& command, SimSense& refusal);

@@ -1,5 +1,6 @@
 #include "sim/SimFirmwareLoader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue/ZvpFormat.h"
@@ -62,6 +63,9 @@ bool CSimFirmwareLoader::AcceptHeader(const uint8_t* data, uint32_t length,
         return false;
     if (Trimmed(header.vendor.GetString()) != Trimmed(identity.vendor) ||
         Trimmed(header.product.GetString()) != Trimmed(identity.product))
+        return false;
+    if (!takenRevisions.empty() && std::find(takenRevisions.begin(), takenRevisions.end(),
+                                             header.revision.GetString()) == takenRevisions.end())
         return false;
 
     m_downloading = true;

@@ -3,8 +3,9 @@
 //
 //   mode 4  the header block (the first W + 2 bytes of a ZVP file): starts a
 //           download when it is as long as its first two bytes say, announces
-//           at least one whole block, and its vendor and product fit the
-//           drive;
+//           at least one whole block, its vendor and product fit the drive,
+//           and its revision is one that the loader takes (any, unless a
+//           list says which);
 //   mode 6  the data blocks, in order: each as long as the header's block
 //           size, buffer ids 0, 1, 2 ... modulo 256, buffer offset 0;
 //   mode 7  no data: ends the download; when every whole block of the
@@ -33,6 +34,10 @@ public:
     // Whether the bytes of a download are kept (they are by default); a
     // benchmark turns it off so that only the program's memory counts.
     bool keepReceivedBytes = true;
+    // When not empty, the only firmware revisions (the header's revision
+    // text) that the drive takes: a header of any other is refused, as a
+    // drive refuses firmware built for another revision of its hardware.
+    std::vector<std::string> takenRevisions;
 
     bool IsDownloading() const { return m_downloading; }
     // How many downloads the drive took, and the revision the last one carried.

@@ -1,6 +1,7 @@
 #include "sim/SimTransport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "device/CommandOutcome.h"
@@ -83,10 +84,12 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
     arrived.buffer = buffer;
     arrived.length = length;
     arrived.timeout = m_timeout;
+    CSimDrive* drive = Current();
+    if (drive != nullptr)
+        std::snprintf(arrived.device, sizeof arrived.device, "%s", drive->name.GetString());
     m_log.push_back(arrived);
 
     // Without a device list the request is never made, and the record stays.
-    CSimDrive* drive = Current();
     if (m_listed.empty() || drive == nullptr)
         return FALSE;
 
@@ -97,8 +100,16 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
         return FALSE;
 
     const SimOutcome outcome = drive->Execute(direction, packet, packetLength, buffer, length);
-    if (!outcome.delivered)
+    SimPacket& logged = m_log.back();
+    logged.microseconds = outcome.microseconds;
+    if (!outcome.delivered) {
+        logged.end = SimPacketEnd::NoAnswer;
         return FALSE;
+    }
+    logged.end = SimPacketEnd::Answered;
+    logged.status = outcome.status;
+    logged.senseReturned = !outcome.sense.empty();
+    logged.sense = outcome.senseValues;
     // Judged as the pass-through transport judges what its driver returns.
     return JudgeCommandOutcome(outcome.status, outcome.sense.data(), outcome.sense.size(), m_lastError);
 }

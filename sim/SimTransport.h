@@ -11,18 +11,33 @@
 #include "device/Transport.h"
 #include "sim/SimDrive.h"
 
-// One packet as the transport received it. Every call of ExecutePacket is
-// logged, also one that fails before it reaches a drive.
+// How a logged packet ended.
+enum class SimPacketEnd : uint8_t {
+    NotSent,   // refused by the transport: no drive current or open, or a request pass-through refuses
+    NoAnswer,  // the request failed as a whole on the drive: nothing came back
+    Answered,  // the drive ended the command with a status
+};
+
+// One packet as the transport received it, and how it ended. Every call of
+// ExecutePacket is logged, also one that fails before it reaches a drive.
 struct SimPacket {
     static constexpr int kPacketBytes = 16;  // the longest packet a request carries
+    static constexpr int kDeviceNameBytes = 8;
 
     int deviceIndex = -1;               // the current device when it arrived
+    char device[kDeviceNameBytes] = {}; // its name, cut to fit; empty when none was current
     uint8_t packet[kPacketBytes] = {};  // packet bytes; those past packetLength are 0
     int packetLength = 0;
     uint8_t direction = 0;
     const void* buffer = nullptr;       // the caller's buffer address: data is never copied
     uint32_t length = 0;
     int timeout = 0;                    // seconds in force when it was sent
+
+    SimPacketEnd end = SimPacketEnd::NotSent;
+    uint8_t status = 0;                 // with Answered
+    bool senseReturned = false;         // with Answered: sense data came back
+    SimSense sense;                     // its key, ASC and ASCQ
+    uint32_t microseconds = 0;          // how long the drive took (SimOutcome)
 
     uint8_t Opcode() const { return packet[0]; }
 };
@@ -38,6 +53,7 @@ public:
     // machine's, so changes to its state show at once; a change of the set
     // shows in the list after the next RescanDevices.
     CSimDrive& Drive(int machineIndex) { return *m_machine.at(static_cast<size_t>(machineIndex)); }
+    int GetMachineDriveCount() const { return static_cast<int>(m_machine.size()); }
     void AttachDrive(const CSimDrive& drive);
     void DetachAllDrives();
 

@@ -1,5 +1,6 @@
 // Injected faults: chosen by operation code and occurrence, each kind ending
-// its command its own way; and the sense bytes of a refusal in either format.
+// its command its own way (and logged so); and the sense bytes of a refusal
+// in either format.
 #include "sim/SimDrive.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/SimLog.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {
@@ -89,19 +91,21 @@ TEST(FaultKinds, EachEndsTheCommandItsOwnWay)
         const char* name;
         SimFault fault;
         uint8_t senseBytes[14];  // the record afterwards
+        const char* logged;      // the outcome in the machine's log
     };
     const Case cases[] = {
         {"sense", FaultOn(0x4A, 1, SimFaultKind::Sense, {0x05, 0x26, 0x00}),
-         {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x26, 0x00}},
+         {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x26, 0x00}, "CHECK CONDITION 5/26/00"},
         {"sense with flags", FaultOn(0x4A, 1, SimFaultKind::Sense, {0x25, 0x24, 0x00}),
-         {0x70, 0, 0x25, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0x00}},
+         {0x70, 0, 0x25, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0x00}, "CHECK CONDITION 25/24/00"},
         {"ILI only", FaultOn(0x4A, 1, SimFaultKind::IliOnly),
-         {0x70, 0, 0x20, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x00, 0x00}},
-        {"no sense", FaultOn(0x4A, 1, SimFaultKind::NoSense), {}},
-        {"CHECK CONDITION without sense", FaultOn(0x4A, 1, SimFaultKind::Status), {}},
-        {"BUSY", FaultOn(0x4A, 1, SimFaultKind::Status, {}, scsi_status::kBusy), {}},
+         {0x70, 0, 0x20, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x00, 0x00}, "CHECK CONDITION 20/00/00"},
+        {"no sense", FaultOn(0x4A, 1, SimFaultKind::NoSense), {}, "no answer"},
+        {"CHECK CONDITION without sense", FaultOn(0x4A, 1, SimFaultKind::Status), {},
+         "CHECK CONDITION"},
+        {"BUSY", FaultOn(0x4A, 1, SimFaultKind::Status, {}, scsi_status::kBusy), {}, "STATUS 0x08"},
         {"BUSY with sense", FaultOn(0x4A, 1, SimFaultKind::Sense, {0x02, 0x04, 0x01}, scsi_status::kBusy),
-         {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x04, 0x01}},
+         {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x04, 0x01}, "STATUS 0x08 2/04/01"},
     };
     for (const Case& c : cases) {
         CSimDrive drive;
@@ -120,6 +124,7 @@ TEST(FaultKinds, EachEndsTheCommandItsOwnWay)
         EXPECT_EQ(record.m_senseKey, c.senseBytes[2]) << c.name;
         EXPECT_EQ(record.m_asc, c.senseBytes[12]) << c.name;
         EXPECT_EQ(data, std::vector<uint8_t>(8, 0xEE)) << c.name << ": no data moves";
+        EXPECT_EQ(MakeSimCommandRecord(faulty.Log().back()).outcome, c.logged) << c.name;
     }
 }
 

@@ -16,7 +16,7 @@ using namespace sim_test;
 
 // A ZVP file for the default drive: header block of 128 bytes, then the data.
 std::vector<uint8_t> MakeFile(uint32_t dataSize, uint32_t blockSize, const char* vendor = "KELM",
-                              const char* product = "RX-318K-P")
+                              const char* product = "RX-318K-P", const char* revision = "DAD")
 {
     std::vector<uint8_t> data(dataSize);
     for (uint32_t i = 0; i < dataSize; ++i)
@@ -24,7 +24,7 @@ std::vector<uint8_t> MakeFile(uint32_t dataSize, uint32_t blockSize, const char*
     ZvpFileFields fields;
     fields.vendor = vendor;
     fields.product = product;
-    fields.revision = "DAD";
+    fields.revision = revision;
     fields.blockSize = blockSize;
     std::vector<uint8_t> file;
     CString problem;
@@ -120,6 +120,25 @@ TEST_F(FirmwareLoader, RefusesHeaderBlocksThatDoNotFit)
         EXPECT_EQ(Save(), kInvalidParameterList) << c.name << ": nothing to save";
     }
     EXPECT_EQ(ReportedRevision(false), "D.AB");
+}
+
+// A drive that takes only the revisions its list names refuses the header
+// of any other, and keeps its own firmware.
+TEST_F(FirmwareLoader, TakesOnlyTheRevisionsItsListNames)
+{
+    Drive().Loader().takenRevisions = {"DAD", "DAE"};
+    for (const char* other : {"DAD9", "DA", "DAF"}) {
+        std::vector<uint8_t> file = MakeFile(8, 4, "KELM", "RX-318K-P", other);
+        EXPECT_EQ(Header(file), kInvalidParameterList) << other;
+        EXPECT_FALSE(Drive().Loader().IsDownloading()) << other;
+    }
+    EXPECT_EQ(ReportedRevision(false), "D.AB");
+    std::vector<uint8_t> file = MakeFile(8, 4, "KELM", "RX-318K-P", "DAE");
+    ASSERT_EQ(Header(file), kNoSense);
+    ASSERT_EQ(Block(file, 0, 4, 0), kNoSense);
+    ASSERT_EQ(Block(file, 1, 4, 1), kNoSense);
+    ASSERT_EQ(Save(), kNoSense);
+    EXPECT_EQ(ReportedRevision(false), "DAE ");
 }
 
 TEST_F(FirmwareLoader, RefusesBlocksOutOfOrderOrOfAnotherLengthAndEndsTheDownload)

@@ -3,6 +3,7 @@
 #include "framework/win/Resources.h"
 #include "res/resource.h"
 #include "ui/win/AboutDialog.h"
+#include "ui/win/DialogNote.h"
 
 CUpdaterDialog::CUpdaterDialog(UINT nIDTemplate, HWND hWndParent)
     : CDialog(nIDTemplate, hWndParent),
@@ -32,7 +33,7 @@ BOOL CUpdaterDialog::OnInitDialog()
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
-    SetWindowText(kTitle);
+    SetWindowText(TitleWithNote(kTitle));
 
     m_brushWhite.CreateSolidBrush(RGB(255, 255, 255));
     m_crText = RGB(0, 0, 0);

@@ -1,6 +1,7 @@
 // The look shared by the program's dialogs: the program icon, one fixed
-// title naming the product and the drive, an About entry at the end of the
-// system menu, and white read-only fields for the agreement text.
+// title naming the product and the drive (with a build's note after it,
+// ui/win/DialogNote.h), an About entry at the end of the system menu, and
+// white read-only fields for the agreement text.
 #pragma once
 
 #include <windows.h>

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "res/resource.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/Paths.h"
 
@@ -59,39 +58,6 @@ std::vector<std::string> ReadLines(const std::wstring& path)
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
     return lines;
-}
-
-HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout)
-{
-    CWindowQuery query;
-    query.processId = processId;
-    query.className = L"#32770";
-    const DWORD start = GetTickCount();
-    for (;;) {
-        for (HWND window : ListWindows(query)) {
-            const std::string found = DialogKind(window);
-            if (kind.empty() ? found != "box" : found == kind)
-                return window;
-        }
-        if (GetTickCount() - start >= timeout)
-            return nullptr;
-        Sleep(10);
-    }
-}
-
-std::string DialogKind(HWND window)
-{
-    if (ReadClassName(window) != L"#32770")
-        return std::string();
-    if (IsMessageBox(window))
-        return "box";
-    if (GetDlgItem(window, IDC_AGREEMENT_TEXT) != nullptr)
-        return "consent";
-    if (GetDlgItem(window, IDC_DRIVE_LIST) != nullptr)
-        return "main";
-    if (GetDlgItem(window, IDC_PROGRESS_BAR) != nullptr)
-        return "progress";
-    return "dialog";
 }
 
 std::wstring ShippedProgram()

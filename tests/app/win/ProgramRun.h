@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/win/ProgramWindows.h"
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Process.h"
 
@@ -37,16 +38,6 @@ struct CProgramResult {
     std::vector<std::string> dialogs;  // the kind of each dialog, in order (DialogKind)
     std::vector<std::string> events;   // the test build's event log, one entry per line
 };
-
-// What a window of the program is: "consent", "main" or "progress" for
-// those dialogs, "box" for a message box, "dialog" for another dialog, ""
-// for no dialog. Told by the window's controls alone: no message is sent,
-// so a window whose thread is busy (the main dialog during a download) does
-// not hold it up.
-std::string DialogKind(HWND window);
-// A dialog of the process of that kind, or any that is no message box when
-// kind is empty; null after timeout ms.
-HWND WaitForDialog(DWORD processId, const std::string& kind, DWORD timeout);
 
 // The lines of a text file; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::wstring& path);

@@ -134,7 +134,7 @@ TEST(StartupChecks, NotAnAdministrator)
 TEST(StartupChecks, VersionReads)
 {
     const struct {
-        const wchar_t* spec;
+        const wchar_t* setting;
         bool runs;
         std::vector<std::string> reads;
     } kCases[] = {
@@ -145,9 +145,9 @@ TEST(StartupChecks, VersionReads)
         {L"fail", false, {"GetVersionExA 156 0", "GetVersionExA 148 0"}},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(ToCodePage(c.spec));
+        SCOPED_TRACE(ToCodePage(c.setting));
         const CProgramResult result =
-            RunProgram(Launch(TestProgram(), {{L"ZVP_TEST_VERSION", c.spec}}), ToCodePage(c.spec));
+            RunProgram(Launch(TestProgram(), {{L"ZVP_TEST_VERSION", c.setting}}), ToCodePage(c.setting));
         std::vector<std::string> reads;
         for (const std::string& event : result.events) {
             if (event.rfind("GetVersionExA", 0) == 0)

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/MessageBoxType.h"
 #include "res/resource.h"
@@ -53,13 +52,6 @@ std::wstring Hex(int opcode)
     wchar_t text[8] = {};
     swprintf(text, 8, L"%02X", opcode);
     return text;
-}
-
-DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
-    return answer;
 }
 
 }  // namespace
@@ -142,16 +134,10 @@ void CRoad::SelectDrive(HWND mainDialog, int index)
 
 std::string CRoad::Text(const CMessage& message) const
 {
-    CString text;
-    const BOOL whole = message.Compose(
-        [this](unsigned id) {
-            char buffer[4096] = {};
-            const int length = LoadStringA(m_resources, id, buffer, sizeof buffer);
-            return CString(buffer, length);
-        },
-        text);
-    EXPECT_TRUE(whole) << "a string of " << ui_test::Describe(message) << " is missing";
-    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+    std::string text;
+    EXPECT_TRUE(program_test::ProgramText(m_resources, message, text))
+        << "a string of " << ui_test::Describe(message) << " is missing";
+    return text;
 }
 
 std::string CRoad::Text(const std::string& description) const
@@ -206,45 +192,16 @@ CDriveLog CRoad::DriveLog() const
 {
     CDriveLog log;
     for (const std::string& line : ReadLines(m_folder + kDriveLog)) {
-        std::istringstream in(line);
-        std::string kind;
-        in >> kind;
-        if (kind == "packet") {
-            CPacketSeen packet;
-            in >> packet.device >> packet.direction >> packet.length >> packet.timeout;
-            unsigned byte = 0;
-            while (in >> std::hex >> byte)
-                packet.cdb.push_back(static_cast<uint8_t>(byte));
+        SimCommandRecord packet;
+        SimDriveRecord drive;
+        if (ParseSimCommand(line, packet))
             log.packets.push_back(packet);
-        } else if (kind == "drive") {
-            CDriveSeen drive;
-            in >> drive.name >> drive.standardRevision >> drive.vendorRevision >> drive.taken >>
-                drive.data;
+        else if (ParseSimDrive(line, drive))
             log.drives.push_back(drive);
-        } else {
+        else
             ADD_FAILURE() << "a line of the drive log: " << line;
-        }
     }
     return log;
-}
-
-CMainShown ReadMain(HWND mainDialog)
-{
-    CMainShown shown;
-    HWND list = GetDlgItem(mainDialog, IDC_DRIVE_LIST);
-    const int count = static_cast<int>(Send(list, CB_GETCOUNT));
-    for (int i = 0; i < count; ++i) {
-        std::wstring item(Send(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) + 1, L'\0');
-        const DWORD_PTR copied =
-            Send(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
-        item.resize(copied < item.size() ? copied : 0);
-        shown.drives.push_back(item);
-    }
-    shown.selected = static_cast<int>(static_cast<LRESULT>(Send(list, CB_GETCURSEL)));
-    shown.listEnabled = IsWindowEnabled(list) != FALSE;
-    shown.updateEnabled = IsWindowEnabled(GetDlgItem(mainDialog, IDOK)) != FALSE;
-    shown.message = ReadText(GetDlgItem(mainDialog, IDC_MESSAGE));
-    return shown;
 }
 
 int FirstUnbrokenLine(HWND field)

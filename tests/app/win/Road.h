@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SimLog.h"
+#include "tests/app/win/ProgramWindows.h"
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Process.h"
 #include "tests/ui/BreakingTransport.h"
@@ -33,23 +35,11 @@ struct CRoadSetup {
     bool elsewhere = false;
 };
 
-// One packet that reached the simulated machine, and one drive at the end
-// (the test build's drive log).
-struct CPacketSeen {
-    int device = -1;
-    unsigned direction = 0;
-    unsigned length = 0;
-    int timeout = 0;
-    std::vector<uint8_t> cdb;
-};
-struct CDriveSeen {
-    std::string name, standardRevision, vendorRevision;
-    int taken = 0;
-    std::string data;  // hexadecimal, "-" for none
-};
+// The test build's drive log (sim/SimLog.h): every packet that reached the
+// simulated machine, and every drive at the end.
 struct CDriveLog {
-    std::vector<CPacketSeen> packets;
-    std::vector<CDriveSeen> drives;
+    std::vector<SimCommandRecord> packets;
+    std::vector<SimDriveRecord> drives;
 };
 
 // The caption of every box: the base name of the program's file.
@@ -108,15 +98,8 @@ private:
     robot::CProcess m_process;
 };
 
-// What the main dialog shows, read by the robot.
-struct CMainShown {
-    std::vector<std::wstring> drives;  // the list's entries, in order
-    int selected = -1;
-    bool listEnabled = false;
-    bool updateEnabled = false;
-    std::wstring message;              // the message field
-};
-CMainShown ReadMain(HWND mainDialog);
+using program_test::CMainShown;
+using program_test::ReadMain;
 
 // Whether every line of the field's text starts a line of the field as it
 // is laid out: each CR LF breaks the line there. The position of the first

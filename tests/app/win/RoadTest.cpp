@@ -30,6 +30,7 @@ using namespace road_test;
 using namespace robot;
 using namespace ui_test;
 using program_test::Narrow;
+using program_test::Send;
 
 const char kPrompt[] =
     "If you accept this license agreement, press \"I Agree\" to continue. \r\n"
@@ -39,13 +40,6 @@ const char kPrivilegeFailed[] = "NG AdjustTokenPrivileges while restart your sys
 const char kRestartRefused[] = "NG ExitWindowsEx on Win2K or WinXP.";
 // The message of the rows' ready field, without its "field ".
 const std::string kReadyMessage = std::string(kReadyField).substr(6);
-
-DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kMessageWait, &answer);
-    return answer;
-}
 
 // The default drive, E:, with its firmware file: ready for the update.
 CRoadSetup ReadyDrive()
@@ -89,7 +83,7 @@ std::vector<std::string> Commands(const CDriveLog& log)
 {
     std::vector<std::string> commands;
     char text[64] = {};
-    for (const CPacketSeen& p : log.packets) {
+    for (const SimCommandRecord& p : log.packets) {
         const uint8_t opcode = p.cdb.empty() ? 0xFF : p.cdb[0];
         if (opcode == scsi_op::kInquiry && p.cdb.size() >= 6)
             std::snprintf(text, sizeof text, "12 control %02X", p.cdb[5]);
@@ -469,14 +463,16 @@ TEST(RoadUpdate, ASuccessfulUpdateSendsTheWholeSequenceAndTheDriveReportsTheNewR
         "3B mode 4 length 128", "3B mode 6 buffer 0 length 2", "3B mode 6 buffer 1 length 2",
         "3B mode 6 buffer 2 length 2", "3B mode 6 buffer 3 length 2", "3B mode 7 length 0"};
     EXPECT_EQ(Commands(log), expected);
-    for (const CPacketSeen& packet : log.packets)
-        EXPECT_EQ(packet.device, 0);
+    for (const SimCommandRecord& packet : log.packets)
+        EXPECT_EQ(packet.device, "E:");
     ASSERT_EQ(log.drives.size(), 1u);
     EXPECT_EQ(log.drives[0].name, "E:");
-    EXPECT_EQ(log.drives[0].standardRevision, "DAD") << "the new revision, as INQUIRY reports it";
+    EXPECT_EQ(log.drives[0].revision, "DAD") << "the new revision, as INQUIRY reports it";
     EXPECT_EQ(log.drives[0].vendorRevision, "DAD");
     EXPECT_EQ(log.drives[0].taken, 1);
-    EXPECT_EQ(log.drives[0].data, "0102030405060708");
+    // The data bytes 01 to 08, as the file holds them.
+    EXPECT_EQ(log.drives[0].dataBytes, 8u);
+    EXPECT_EQ(log.drives[0].checksum, "0x1410");
 }
 
 TEST(RoadRestart, EachFailingStepShowsItsMessageAndTheExitCodeStaysZero)

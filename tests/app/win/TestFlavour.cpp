@@ -19,15 +19,10 @@
 //                                     operation code OP (hexadecimal) throws
 //                                     something other than a refusal
 //   ZVP_TEST_DRIVE_LOG=FILE           with ZVP_TEST_DRIVES: once the dialogs
-//                                     have ended, FILE holds every packet
-//                                     that reached the simulated machine,
-//                                     "packet DEVICE DIRECTION LENGTH
-//                                     TIMEOUT CDB-BYTES...", then one line
-//                                     per drive, "drive NAME STANDARD-REV
-//                                     VENDOR-REV TAKEN RECEIVED-DATA"
-//                                     (the revisions its INQUIRY forms now
-//                                     report, the downloads it took, the
-//                                     data bytes of the last, "-" for none)
+//                                     have ended, FILE holds the simulated
+//                                     machine's log (sim/SimLog.h): one line
+//                                     for every packet that reached it, then
+//                                     one line per drive
 //   ZVP_TEST_RESTART=WHAT[,WHAT]      the restart's calls fail: no-token
 //                                     (the process token cannot be opened),
 //                                     not-assigned (the privilege is not
@@ -56,6 +51,7 @@
 #include "app/win/UpdaterApp.h"
 #include "app/win/Win32StartupPlatform.h"
 #include "framework/win/WinApp.h"
+#include "sim/SimLog.h"
 #include "sim/SimTransport.h"
 #include "tests/ui/BreakingTransport.h"
 #include "tests/ui/SimMachine.h"
@@ -92,28 +88,17 @@ bool RestartFails(const char* what)
     return list.find("," + std::string(what) + ",") != std::string::npos;
 }
 
-std::string Hex(const uint8_t* bytes, size_t count, const char* separator)
-{
-    std::string text;
-    char digits[3] = {};
-    for (size_t i = 0; i < count; ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += (i == 0 ? "" : separator) + std::string(digits);
-    }
-    return text;
-}
-
 // GetVersionExA as ZVP_TEST_VERSION describes the system.
 BOOL WINAPI TestGetVersionEx(LPOSVERSIONINFOA block)
 {
-    std::string spec = Variable("ZVP_TEST_VERSION");
+    std::string versionText = Variable("ZVP_TEST_VERSION");
     const DWORD size = block->dwOSVersionInfoSize;
     BOOL result = FALSE;
-    bool only148 = spec.compare(0, 4, "148:") == 0;
+    bool only148 = versionText.compare(0, 4, "148:") == 0;
     if (only148)
-        spec.erase(0, 4);
+        versionText.erase(0, 4);
     unsigned platform = 0, major = 0, minor = 0;
-    if (std::sscanf(spec.c_str(), "%u.%u.%u", &platform, &major, &minor) == 3 &&
+    if (std::sscanf(versionText.c_str(), "%u.%u.%u", &platform, &major, &minor) == 3 &&
         (size == sizeof(OSVERSIONINFOA) || (size == sizeof(OSVERSIONINFOEXA) && !only148))) {
         block->dwPlatformId = platform;
         block->dwMajorVersion = major;
@@ -221,27 +206,10 @@ private:
         const std::string path = Variable("ZVP_TEST_DRIVE_LOG");
         if (m_pMachine == nullptr || path.empty())
             return;
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        if (file == nullptr)
-            return;
-        for (const SimPacket& p : m_pMachine->Log()) {
-            const size_t length = p.packetLength > 0 && p.packetLength <= SimPacket::kPacketBytes
-                ? static_cast<size_t>(p.packetLength)
-                : 0;
-            std::fprintf(file, "packet %d %u %u %d %s\n", p.deviceIndex, p.direction,
-                         static_cast<unsigned>(p.length), p.timeout,
-                         Hex(p.packet, length, " ").c_str());
+        if (std::FILE* file = std::fopen(path.c_str(), "w")) {
+            std::fputs(FormatSimLog(*m_pMachine).c_str(), file);
+            std::fclose(file);
         }
-        for (int i = 0; i < m_pMachine->GetDeviceCount(); ++i) {
-            const CSimDrive& drive = m_pMachine->Drive(i);
-            const std::vector<uint8_t>& data = drive.Loader().GetReceivedData();
-            const std::string received = data.empty() ? "-" : Hex(data.data(), data.size(), "");
-            std::fprintf(file, "drive %s %s %s %d %s\n", drive.name.GetString(),
-                         drive.standardIdentity.revision.c_str(),
-                         drive.vendorIdentity.revision.c_str(), drive.Loader().GetFirmwareTaken(),
-                         received.c_str());
-        }
-        std::fclose(file);
     }
 
     std::unique_ptr<CSimTransport> m_pMachine;

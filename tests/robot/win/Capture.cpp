@@ -1,7 +1,5 @@
 #include "tests/robot/win/Capture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "tests/robot/Png.h"
@@ -112,17 +110,6 @@ bool SaveScreenshot(HWND window, const std::string& name, std::wstring* path)
     if (path != nullptr)
         *path = full;
     return WritePng(ToCodePage(full), image.width, image.height, image.pixels) && settled;
-}
-
-std::string CurrentTestName(const std::string& extra)
-{
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info != nullptr
-                           ? std::string(info->test_suite_name()) + "." + info->name()
-                           : std::string("robot");
-    if (!extra.empty())
-        name += "." + extra;
-    return name;
 }
 
 }  // namespace robot

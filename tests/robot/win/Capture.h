@@ -68,7 +68,7 @@ bool CaptureWindow(HWND window, CImage& image, DWORD timeout = 2000);
 bool SaveScreenshot(HWND window, const std::string& name, std::wstring* path = nullptr);
 
 // "Suite.Case" of the running GoogleTest test, for screenshot names;
-// extra is appended after a '.'.
+// extra is appended after a '.'. In zvp_robot_win only, which has GoogleTest.
 std::string CurrentTestName(const std::string& extra = std::string());
 
 }  // namespace robot

@@ -1,7 +1,8 @@
 // The dialog base on real windows. The test's thread shows the dialog; the
 // robot drives it from a thread of its own as a user would (see
 // tests/robot/win/RobotThread.h): the fixed title, the icon, the About
-// entry and the box it opens, the white field, a language module's text.
+// entry and the box it opens, a build's note, the white field, a language
+// module's text.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "tests/robot/win/Window.h"
 #include "tests/ui/win/TestLanguageModule.h"
 #include "tests/ui/win/UiTestResource.h"
+#include "ui/win/DialogNote.h"
 #include "ui/win/UpdaterDialog.h"
 
 namespace robot {
@@ -206,6 +208,52 @@ TEST(UpdaterDialog, TheAboutEntryOpensTheAboutBoxOverTheDialog)
         PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// A build's note (the demonstration's) follows the fixed title and has a
+// line of its own in the About box, between the build code and OK; without
+// one there is neither.
+TEST(UpdaterDialog, ABuildsNoteFollowsTheTitleAndShowsInTheAboutBox)
+{
+    struct CNoteSet {
+        explicit CNoteSet(const char* note) { SetDialogNote(note); }
+        ~CNoteSet() { SetDialogNote(""); }
+    };
+    const struct {
+        const char* note;
+        const wchar_t* title;
+    } kCases[] = {
+        {"", kTitle},
+        {"Test note", L"ZVP Updater[ RX-318K-P VD.AD ] - Test note"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.note);
+        CNoteSet note(c.note);
+        CUpdaterDialog dialog(IDD_TEST_UPDATER);
+        const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [&](DWORD thread) {
+            HWND window = WaitForThreadDialog(thread, c.title);
+            ASSERT_NE(window, nullptr) << "the title with the note";
+            ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0));
+            HWND box = WaitForThreadDialog(thread, L"About ZvpUpdater");
+            ASSERT_NE(box, nullptr);
+            HWND line = GetDlgItem(box, kDialogNoteLineId);
+            if (*c.note == '\0') {
+                EXPECT_EQ(line, nullptr);
+            } else {
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(ReadText(line), L"Test note");
+                EXPECT_TRUE(IsWindowVisible(line));
+                const RECT at = ReadScreenRect(line);
+                EXPECT_GE(at.top, ReadScreenRect(GetDlgItem(box, IDC_BUILD_CODE)).bottom);
+                EXPECT_LE(at.bottom, ReadScreenRect(GetDlgItem(box, IDOK)).top);
+                EXPECT_TRUE(SaveScreenshot(box, CurrentTestName()));
+            }
+            PostCommand(box, IDOK);
+            EXPECT_TRUE(WaitForWindowGone(box));
+            PostCommand(window, IDCANCEL);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+    }
 }
 
 uint32_t Rgb(COLORREF colour)

@@ -1,0 +1,43 @@
+#!/bin/sh
+# The demonstration: ZvpUpdaterDemo.exe, the program itself with a simulated
+# drive in place of SCSI pass-through (a KELM RX-318K-P at D.AB as E:), run
+# under Wine beside a sample firmware file made with zvptool. Needs
+# ./scripts/build.sh first (which ends by running this).
+#   scripts/demo.sh          with a display: the program opens and you click
+#                            through it; without one: the walks below
+#   scripts/demo.sh --walk   the robot walks it, under Xvfb when there is no
+#                            display: the update, then the drive's refusal
+# Everything lands in build/demo/: the folders the program runs in, each
+# with its screenshots, the drive's log and the exit code.
+set -u
+cd "$(dirname "$0")/.."
+top=$(pwd)
+windows=$top/build/windows
+program=$windows/demo/ZvpUpdaterDemo.exe
+walker=$windows/demo/DemoWalk.exe
+zvptool=$top/build/native/tools/zvptool/zvptool
+out=$top/build/demo
+for file in "$program" "$walker" "$zvptool" "$windows/wineprefix/.zvp-ready"; do
+    [ -e "$file" ] || { echo "demo.sh: $file is missing: run ./scripts/build.sh first" >&2; exit 1; }
+done
+
+session() {
+    sh cmake/wine-session.sh "$1" "$windows/wineprefix" "$windows/wine-session"
+}
+
+if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--walk" ]; then
+    sh demo/make-demo-folder.sh "$out" "$zvptool" || exit 1
+    echo "== demo: ZvpUpdaterDemo.exe opens in build/demo/update beside RX-318K-P_DAD.ZVP; click through it"
+    status=0
+    (cd "$out/update" && "$windows/wine-run.sh" "$program") || status=$?
+    echo "$status" >"$out/update/exit-code"
+    echo "demo: ZvpUpdaterDemo.exe ended with exit code $status; the drive's log is build/demo/update/drive.log"
+    exit 0
+fi
+
+echo "== demo: the robot walks ZvpUpdaterDemo.exe (a simulated drive) through an update and a refusal"
+session start || { echo "demo.sh: Wine did not start" >&2; exit 1; }
+status=0
+sh demo/walks.sh "$out" "$windows/wine-run.sh" "$program" "$walker" "$zvptool" || status=$?
+session stop
+exit $status
