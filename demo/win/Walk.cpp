@@ -1,7 +1,7 @@
 // DemoWalk.exe: walks the demonstration build through the user's road from
 // outside its process, as a user would, with the robot (tests/robot/win):
 //
-//   DemoWalk.exe update|refusal PROGRAM FOLDER
+//   DemoWalk.exe update|restart|refusal PROGRAM FOLDER
 //
 // PROGRAM (ZvpUpdaterDemo.exe) runs with FOLDER as its current folder,
 // which holds its firmware file RX-318K-P_DAD.ZVP. Each step waits for a
@@ -13,6 +13,8 @@
 //            confirmation, the progress window seen to move, the success
 //            box whose restart question is answered No; the program ends
 //            with exit code 0 and the drive reports the file's revision
+//   restart  the same with the restart question answered Yes: the box
+//            that says Windows is not restarted, OK, exit code 0
 //   refusal  the same file on a drive whose hardware takes only DAE
 //            firmware (ZVP_DEMO_DRIVE_TAKES=DAE), so that the file is one
 //            for another revision: the agreement, the drive, Update and its
@@ -122,12 +124,12 @@ public:
             launch.program = m_program;
             launch.currentDir = m_folder;
             launch.environment = {{FromCodePage(kDemoDriveTakes),
-                                   m_name == "update" ? L"DAD" : L"DAE"}};
+                                   m_name == "refusal" ? L"DAE" : L"DAD"}};
             Require(m_process.Start(launch), "the program does not start: " + m_process.Error());
-            if (m_name == "update")
-                WalkUpdate();
-            else
+            if (m_name == "refusal")
                 WalkRefusal();
+            else
+                WalkUpdate(m_name == "restart");
         } catch (const CStepFailed& failed) {
             std::string line = failed.why;
             DWORD code = 0;
@@ -143,7 +145,7 @@ public:
     }
 
 private:
-    void WalkUpdate()
+    void WalkUpdate(bool restart)
     {
         HWND main = AgreeAndSeeTheDrive();
         Begin("about");
@@ -164,8 +166,18 @@ private:
         ExpectBox(done, Text(CMessage::String(IDS_UPDATE_DONE)), {IDYES, IDNO}, "warning");
         Require(GetWindow(done.window, GW_OWNER) == main, "the box is not in front of the main dialog");
         const std::string doneShot = Shoot(done.window);
-        PressAndWait(done.window, IDNO);
-        Done("\"Firmware has been updated successfully.\" asks to restart; No", doneShot);
+        PressAndWait(done.window, restart ? IDYES : IDNO);
+        Done(std::string("\"Firmware has been updated successfully.\" asks to restart; ") +
+                 (restart ? "Yes" : "No"),
+             doneShot);
+        if (restart) {
+            Begin("restart");
+            const CMessageBoxInfo box = WaitForBox(kDefaultWait);
+            ExpectBox(box, kDemoRestartText, {IDOK}, "information");
+            const std::string restartShot = Shoot(box.window);
+            PressAndWait(box.window, IDOK);
+            Done(Quoted(Narrow(box.text)) + "; OK", restartShot);
+        }
 
         Begin("end");
         Require(WaitForWindowGone(main), "the main dialog stays open");
@@ -440,8 +452,8 @@ private:
 int main(int argc, char** argv)
 {
     const std::string walk = argc == 4 ? argv[1] : "";
-    if (walk != "update" && walk != "refusal") {
-        std::fprintf(stderr, "usage: DemoWalk.exe update|refusal PROGRAM FOLDER\n");
+    if (walk != "update" && walk != "restart" && walk != "refusal") {
+        std::fprintf(stderr, "usage: DemoWalk.exe update|restart|refusal PROGRAM FOLDER\n");
         return 2;
     }
     std::wstring folder = FromHostPath(argv[3]);
