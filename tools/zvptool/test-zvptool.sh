@@ -37,11 +37,12 @@ run() {
 }
 
 # run_limited BLOCKS ARGS...: run, with files limited to BLOCKS blocks of 512
-# bytes, so a write past that fails part-way, for root too. The signal that
-# the limit sends is ignored, so the write fails and the tool goes on.
+# bytes, so a write past that fails part-way, for root too. The native tool
+# must cope with the signal that the limit sends by itself; under Wine the
+# signal would end Wine's own process, so it is ignored for the Windows tool.
 run_limited() {
     (
-        trap '' XFSZ
+        [ -z "$exe" ] || trap '' XFSZ
         ulimit -f "$1" || exit 99
         shift
         run "$@"
