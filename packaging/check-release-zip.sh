@@ -3,9 +3,10 @@
 #   check-release-zip.sh unsigned BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME
 #   check-release-zip.sh signed BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME WINE_RUN PROGRAM_TESTS
 # It must hold exactly PACKAGE_NAME/ZvpUpdater.exe and PACKAGE_NAME/README.txt,
-# the readme as configured, with CR LF line ends, the program without debug
-# sections. Unsigned (no certificate given, whatever the build or the
-# environment name), the program is the shipped one byte for byte.
+# the readme as configured, with CR LF line ends (check-readme.sh reads
+# what it says), the program without debug sections. Unsigned (no
+# certificate given, whatever the build or the environment name), the
+# program is the shipped one byte for byte.
 # Signed, with a throwaway self-signed code-signing certificate made here
 # and named to the packaging through the environment: the signature is
 # valid and made with that certificate, the program without its signature
@@ -107,7 +108,5 @@ cmp -s "$text" "$readme" || { echo "the ZIP's readme is not $readme"; fail=1; }
 lines=$(wc -l <"$text")
 crlf=$(tr -cd '\r' <"$text" | wc -c)
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || { echo "the readme's $lines lines do not all end in CR LF ($crlf do)"; fail=1; }
-grep -q "administrator" "$text" || { echo "the readme does not say to run as administrator"; fail=1; }
-grep -q "Windows 2000" "$text" || { echo "the readme does not name Windows 2000"; fail=1; }
 [ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode) and README.txt"
 exit $fail
