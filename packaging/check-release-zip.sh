@@ -12,7 +12,8 @@
 # valid and made with that certificate, the program without its signature
 # is the shipped one, the password was in no log, and the signed program
 # passes, under Wine, the tests that run the shipped program and read its
-# resources (PROGRAM_TESTS, with ZVP_PROGRAM set to it).
+# resources (PROGRAM_TESTS, with ZVP_PROGRAM set to it); a wrong password
+# or a missing password file makes no ZIP at all.
 set -u
 mode=$1 build=$2 objdump=$3 program=$4 readme=$5 name=$6
 work=$(mktemp -d)
@@ -33,6 +34,19 @@ if [ "$mode" = signed ]; then
     openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
         -passout "file:$work/password" -out "$work/cert.p12" >>"$work/openssl.log" 2>&1 || {
         echo "openssl could not make the test certificate:"; cat "$work/openssl.log"; exit 1; }
+    # Asked to sign, the packaging signs or makes nothing: with a wrong
+    # password, and with no password file.
+    printf 'wrong-%s\n' "$password" >"$work/wrong"
+    for case in "wrong password:$work/wrong" "no password file:"; do
+        rm -rf "$work/refused"
+        ZVP_SIGN_PKCS12="$work/cert.p12" ZVP_SIGN_PASSWORD_FILE="${case#*:}" \
+            cpack --config "$build/CPackConfig.cmake" -B "$work/refused" \
+            -D CPACK_ZVP_SIGN_PKCS12= -D CPACK_ZVP_SIGN_PASSWORD_FILE= >"$work/refused.log" 2>&1 &&
+            { echo "${case%%:*}: cpack succeeded"; fail=1; }
+        [ ! -f "$work/refused/$name.zip" ] || { echo "${case%%:*}: a ZIP was made"; fail=1; }
+        grep -q "^-- release: unsigned" "$work/refused.log" && { echo "${case%%:*}: packaged unsigned"; fail=1; }
+        grep -q -- "$password" "$work/refused.log" && { echo "${case%%:*}: the password shows in the log"; fail=1; }
+    done
     export ZVP_SIGN_PKCS12="$work/cert.p12" ZVP_SIGN_PASSWORD_FILE="$work/password"
 fi
 
