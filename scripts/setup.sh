@@ -12,6 +12,7 @@ packages="cmake ninja-build g++ make
 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
 wine wine32:i386
 xvfb imagemagick fonts-ipafont-gothic
+osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
 jq"
