@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/robot/Png.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Paths.h"
@@ -254,6 +255,30 @@ TEST(RobotCapture, KnownPixels)
     PostMessageW(window, WM_CLOSE, 0, 0);
     WaitForSingleObject(thread, kDefaultWait);
     CloseHandle(thread);
+}
+
+// A box of text, an icon and a button, captured once and written twice:
+// as the PNG screenshot and as raw RGB bytes, which check-png.sh compares
+// with what ImageMagick decodes of the PNG file.
+TEST(RobotCapture, MessageBoxPixels)
+{
+    const INT_PTR result = ShowWithRobot(
+        [] {
+            return MessageBoxW(nullptr, L"Every pixel of this box\r\nis in the screenshot.",
+                               L"RobotCapture", MB_OK | MB_ICONINFORMATION);
+        },
+        [](DWORD thread) {
+            HWND box = WaitForThreadMessageBox(thread);
+            ASSERT_NE(box, nullptr);
+            CImage image;
+            EXPECT_TRUE(CaptureWindow(box, image));
+            EXPECT_GT(image.width * image.height, 10000) << "a box, not a speck";
+            const std::string path = ToCodePage(ScreenshotDir()) + "RobotCapture.MessageBoxPixels";
+            EXPECT_TRUE(WritePng(path + ".png", image.width, image.height, image.pixels));
+            EXPECT_TRUE(WriteRgb(path + ".rgb", image.pixels));
+            PostCommand(box, IDOK);
+        });
+    EXPECT_EQ(result, IDOK);
 }
 
 }  // namespace
