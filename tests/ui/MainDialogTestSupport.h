@@ -25,6 +25,7 @@
 #include "sim/SimTransport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/ui/BreakingTransport.h"
+#include "tests/ui/HookedTransport.h"
 #include "tests/ui/MainDialogRows.h"
 #include "tests/ui/MessageText.h"
 #include "tests/ui/SimMachine.h"
@@ -137,7 +138,8 @@ public:
              int breakOn = kNeverBreak)
         : transport(Drives(drives)),
           m_breaking(transport, breakOn),
-          command(&m_breaking),
+          hooks(m_breaking),
+          command(&hooks),
           m_current(WriteFiles(folder, files))
     {
         g_pCommand = &command;
@@ -170,6 +172,8 @@ private:
     CBreakingTransport m_breaking;
 
 public:
+    // Between the command device and the machine: the test's hooks.
+    CHookedTransport hooks;
     CCdCommand command;
     CUpdaterAppCore app;
     CRecordingView view;
