@@ -61,11 +61,13 @@ void CMainDialogFlow::FillDriveList()
 void CMainDialogFlow::OnSelchangeDrive()
 {
     m_view.EnableUpdate(FALSE);
+    m_stage = Stage::kNotReady;
     const CDriveInfo drive = m_app.GetDrive(m_view.GetSelectedDrive());
     m_pEntryList->SelectDrive(drive);
     m_target.SetModel(drive.GetStdProduct());
     const CString& model = m_target.m_strModel;
 
+    m_acceptingEntry.reset();
     const int count = CountFirmwareFiles();
     if (count == 0) {
         Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
@@ -84,10 +86,24 @@ void CMainDialogFlow::OnSelchangeDrive()
         Refuse(CMessage::String(IDS_FIRMWARE_BROKEN));
         return;
     }
+    // The file may have changed since its head was read: what goes to the
+    // drive is this image, so its texts are judged again by the entry that
+    // accepted the head. Only an image that entry accepts reaches
+    // SelectImage, which would leave the list unsettled for good otherwise.
+    if (!m_acceptingEntry->MatchImage(*image)) {
+        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
+        return;
+    }
     m_pEntryList->SelectImage(*image);
+    // Settled: the one candidate left is the accepting entry, which accepts
+    // the image. Unsettled (several accept it), no entry's flags are the
+    // right ones, and the list stays unsettled.
+    if (!m_pEntryList->IsUsable()) {
+        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
+        return;
+    }
     m_target.SetNewVersion(image->GetRevision());
     m_pUpdater->SetImage(image.release());
-    // The current entry is the candidate that accepted the image.
     m_pUpdater->SetDownloadFlag6(m_pEntryList->GetDownloadFlag6());
     m_pUpdater->SetDownloadFlag7(m_pEntryList->GetDownloadFlag7());
 
@@ -95,6 +111,7 @@ void CMainDialogFlow::OnSelchangeDrive()
                           .Then(CMessage::Text("\r\n\r\n"))
                           .Then(CMessage::String(IDS_UPDATE_CAUTIONS, {model})));
     m_view.EnableUpdate(TRUE);
+    m_stage = Stage::kReady;
 }
 
 int CMainDialogFlow::CountFirmwareFiles()
@@ -129,6 +146,8 @@ int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
             continue;
         std::memcpy(m_szFirmwareFile, fileName.GetString(),
                     static_cast<size_t>(fileName.GetLength()) + 1);
+        // MatchImage accepted it: there is a current entry.
+        m_acceptingEntry = *m_pEntryList->GetCurrentEntry();
         ++count;
     } while (search->Next());
     return count;
@@ -136,6 +155,10 @@ int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
 
 void CMainDialogFlow::OnUpdate()
 {
+    // Only the drive that the last selection prepared: the updater may
+    // still hold what an earlier one gave it.
+    if (m_stage != Stage::kReady)
+        return;
     const CString& model = m_target.m_strModel;
     const CMessage confirmation =
         CMessage::String(IDS_CONFIRM_UPDATE, {model, m_target.m_strNewVersion});

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/UpdaterAppCore.h"
 #include "catalogue/EntryList.h"
@@ -37,17 +38,21 @@ public:
     // Prepares the selected drive: Update disabled first; then the firmware
     // files counted, and with exactly one the drive and the verified image
     // handed to the updater, string 114 and 115 shown and Update enabled;
-    // otherwise string 112, 113 or 119 and exit code 1.
+    // otherwise string 112, 113 or 119 and exit code 1. The image read in
+    // full is the one sent: it is accepted only when the entry that accepted
+    // the file's head accepts it too and the entry list settles on that one
+    // entry; otherwise string 112, and nothing goes to the updater.
     void OnSelchangeDrive();
     // The acceptable files over the candidates' file names, each name judged
     // by the candidate that named it.
     int CountFirmwareFiles();
     // The files of the current folder that match pattern (wildcards apply)
     // and whose header the current entry accepts; the last one found goes
-    // to m_szFirmwareFile.
+    // to m_szFirmwareFile, and the entry that accepted it is kept.
     int CountMatchingFiles(const CString& pattern);
     // The Update button: the confirmation, the readiness loop, the download
-    // with the progress window shown, and its result.
+    // with the progress window shown, and its result. Acts only while the
+    // selected drive is ready for it.
     void OnUpdate();
     // "Back": ends the dialog with kIdBack; the exit code stays.
     void OnBack();
@@ -62,6 +67,12 @@ public:
     CUpdateTarget m_target;
 
 private:
+    // How far the dialog is: what its handlers may still do.
+    enum class Stage {
+        kNotReady,  // no drive prepared for an update: Update disabled
+        kReady,     // the last selection prepared the drive: Update enabled
+    };
+
     // The readiness loop: true once the drive is ready; false when the user
     // stopped, after string 108 and exit code 1.
     bool WaitUntilReady();
@@ -79,4 +90,7 @@ private:
 
     CMainDialogView& m_view;
     CUpdaterAppCore& m_app;
+    Stage m_stage = Stage::kNotReady;
+    // The candidate that accepted m_szFirmwareFile's head in the last count.
+    std::optional<CEntry> m_acceptingEntry;
 };

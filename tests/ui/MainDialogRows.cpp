@@ -98,8 +98,10 @@ std::vector<COpenRow> OpenRows()
          noFile, 1},
         {"two candidates, both files acceptable", "E:", {{"A.ZVP", DadFile()}, {"B.ZVP", DadFile()}},
          "two-candidates", SelectedE({"field 113(\"2\",\"RX-318K-P\")"}), 1},
-        {"two candidates, one file acceptable", "E:", {{"A.ZVP", DadFile()}, {"B.ZVP", otherDrive}},
-         "two-candidates", ready, 0},
+        // Both candidates accept A.ZVP's image: the list is not settled on
+        // one entry, so neither's download flags are the right ones.
+        {"two candidates, one file acceptable, both entries accept it", "E:",
+         {{"A.ZVP", DadFile()}, {"B.ZVP", otherDrive}}, "two-candidates", noFile, 1},
         {"a wildcard name matching three acceptable files", "E:",
          {{kDad, DadFile()}, {"RX-318K-P_1.ZVP", DadFile()}, {"RX-318K-P_2.ZVP", DadFile()},
           {"OTHER.ZVP", DadFile()}},

@@ -291,6 +291,32 @@ TEST(RoadMain, EveryRowOfTheOpeningTable)
     }
 }
 
+// The file is replaced after its head was judged, before it is read whole
+// (the test build's swap, when the updater takes the drive): the image that
+// would be sent names another drive, so no file is acceptable and Update
+// does nothing, even when its command reaches the dialog.
+TEST(RoadMain, AFileReplacedAfterItsHeadWasJudgedIsNotSent)
+{
+    CRoadSetup setup = ReadyDrive();
+    setup.files.push_back({"RX-318K-P_DAD.ZVP.swap",
+                           zvp_fixtures::MakeFile("KELM", "RX-900", "DAD", {1, 2, 3, 4}, 2)});
+    setup.swap = "RX-318K-P_DAD.ZVP";
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    ASSERT_NE(mainDialog, nullptr);
+    const CMainShown shown = ReadMain(mainDialog);
+    EXPECT_EQ(Narrow(shown.message), road.Text("112(\"RX-318K-P\")"));
+    EXPECT_FALSE(shown.updateEnabled);
+    EXPECT_TRUE(SaveScreenshot(mainDialog, CurrentTestName()));
+    // Update's command, then Exit: a confirmation would hold the Exit in
+    // its own loop and the program would not end.
+    ASSERT_TRUE(PostCommand(mainDialog, IDOK));
+    ExitWithOne(road, mainDialog);
+    const std::vector<std::string> commands = Commands(road.DriveLog());
+    EXPECT_EQ(commands, (std::vector<std::string>{"12 control 80", "12 control 00", "46"}))
+        << "the scan alone";
+}
+
 TEST(RoadMain, TheFirmwareFileMustLieInTheCurrentFolderNotBesideTheProgram)
 {
     CRoadSetup setup = ReadyDrive();
