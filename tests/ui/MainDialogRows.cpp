@@ -43,15 +43,6 @@ Events Stopped(Events boxes)
     return events;
 }
 
-// The user confirms, the drive is ready, the download runs with the progress
-// window, and then what follows it.
-Events Downloaded(Events after)
-{
-    Events events = {kConfirmYes, "progress start", "progress stop", "front"};
-    events.insert(events.end(), after.begin(), after.end());
-    return events;
-}
-
 // The box of a refused readiness test.
 std::string SenseBox(const std::string& value)
 {
@@ -65,6 +56,14 @@ std::string Opcode(uint8_t opcode)
 }
 
 }  // namespace
+
+Events Downloaded(Events after)
+{
+    Events events = {kConfirmYes, "update off", "progress start", "progress stop", "drop input",
+                     "front"};
+    events.insert(events.end(), after.begin(), after.end());
+    return events;
+}
 
 std::vector<COpenRow> OpenRows()
 {

@@ -35,7 +35,11 @@ namespace ui_test {
 
 // The window of the flow, recorded one line per call:
 //   field MESSAGE / box MESSAGE TYPE -> BUTTON / update on|off / list on|off /
-//   add NAME / select INDEX / progress start|stop / front / end RESULT
+//   add NAME / select INDEX / progress start|stop / front / drop input /
+//   end RESULT
+// It plays the thread's message queue too: what a test puts in queued
+// waits there until the next box's message loop runs it (before the box is
+// answered), unless DropQueuedInput removes it first.
 class CRecordingView : public CMainDialogView {
 public:
     Events events;
@@ -45,6 +49,11 @@ public:
     // meanwhile (take the disc out, say).
     std::function<void(const CMessage&)> whileShown;
     int selected = -1;
+    // Input waiting in the queue (a click on Update, the close box), each
+    // what handling it calls.
+    std::vector<std::function<void()>> queued;
+    // How many of them DropQueuedInput removed.
+    size_t dropped = 0;
 
     void SetMessage(const CMessage& message) override
     {
@@ -69,6 +78,11 @@ public:
     int ShowMessageBox(const CMessage& message, unsigned type) override
     {
         ExpectNoProgress("a box");
+        // The box's message loop handles what waits in the queue.
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(queued);
+        for (const std::function<void()>& handle : waiting)
+            handle();
         if (whileShown)
             whileShown(message);
         int answer = kIdCancel;
@@ -93,6 +107,13 @@ public:
         events.push_back("progress stop");
     }
     void BringToFront() override { events.push_back("front"); }
+    void DropQueuedInput() override
+    {
+        ExpectNoProgress("the queue dropped");
+        dropped += queued.size();
+        queued.clear();
+        events.push_back("drop input");
+    }
     void EndDialog(int result) override { events.push_back("end " + std::to_string(result)); }
 
     bool AllAnswersUsed() const { return m_nextAnswer == answers.size(); }
