@@ -60,12 +60,18 @@ void CMainDialogFlow::FillDriveList()
 
 void CMainDialogFlow::OnSelchangeDrive()
 {
+    // A selection waiting in the queue while the update ran must not touch
+    // the updater or the exit code.
+    if (m_stage == Stage::kUpdating || m_stage == Stage::kEnded)
+        return;
     m_view.EnableUpdate(FALSE);
+    m_stage = Stage::kNotReady;
     const CDriveInfo drive = m_app.GetDrive(m_view.GetSelectedDrive());
     m_pEntryList->SelectDrive(drive);
     m_target.SetModel(drive.GetStdProduct());
     const CString& model = m_target.m_strModel;
 
+    m_acceptingEntry.reset();
     const int count = CountFirmwareFiles();
     if (count == 0) {
         Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
@@ -84,10 +90,24 @@ void CMainDialogFlow::OnSelchangeDrive()
         Refuse(CMessage::String(IDS_FIRMWARE_BROKEN));
         return;
     }
+    // The file may have changed since its head was read: what goes to the
+    // drive is this image, so its texts are judged again by the entry that
+    // accepted the head. Only an image that entry accepts reaches
+    // SelectImage, which would leave the list unsettled for good otherwise.
+    if (!m_acceptingEntry->MatchImage(*image)) {
+        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
+        return;
+    }
     m_pEntryList->SelectImage(*image);
+    // Settled: the one candidate left is the accepting entry, which accepts
+    // the image. Unsettled (several accept it), no entry's flags are the
+    // right ones, and the list stays unsettled.
+    if (!m_pEntryList->IsUsable()) {
+        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
+        return;
+    }
     m_target.SetNewVersion(image->GetRevision());
     m_pUpdater->SetImage(image.release());
-    // The current entry is the candidate that accepted the image.
     m_pUpdater->SetDownloadFlag6(m_pEntryList->GetDownloadFlag6());
     m_pUpdater->SetDownloadFlag7(m_pEntryList->GetDownloadFlag7());
 
@@ -95,6 +115,7 @@ void CMainDialogFlow::OnSelchangeDrive()
                           .Then(CMessage::Text("\r\n\r\n"))
                           .Then(CMessage::String(IDS_UPDATE_CAUTIONS, {model})));
     m_view.EnableUpdate(TRUE);
+    m_stage = Stage::kReady;
 }
 
 int CMainDialogFlow::CountFirmwareFiles()
@@ -129,6 +150,8 @@ int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
             continue;
         std::memcpy(m_szFirmwareFile, fileName.GetString(),
                     static_cast<size_t>(fileName.GetLength()) + 1);
+        // MatchImage accepted it: there is a current entry.
+        m_acceptingEntry = *m_pEntryList->GetCurrentEntry();
         ++count;
     } while (search->Next());
     return count;
@@ -136,13 +159,21 @@ int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
 
 void CMainDialogFlow::OnUpdate()
 {
+    // Only the drive that the last selection prepared (the updater may
+    // still hold what an earlier one gave it), one update at a time, and
+    // none once one has ended: a press that reaches the dialog in the
+    // result box's message loop would send the whole download again.
+    if (m_stage != Stage::kReady)
+        return;
+    m_stage = Stage::kUpdating;
     const CString& model = m_target.m_strModel;
     const CMessage confirmation =
         CMessage::String(IDS_CONFIRM_UPDATE, {model, m_target.m_strNewVersion});
-    if (m_view.ShowMessageBox(confirmation, kBoxYesNo | kBoxIconQuestion) != kIdYes)
+    if (m_view.ShowMessageBox(confirmation, kBoxYesNo | kBoxIconQuestion) != kIdYes ||
+        !WaitUntilReady()) {
+        m_stage = Stage::kReady;
         return;
-    if (!WaitUntilReady())
-        return;
+    }
     Download();
 }
 
@@ -169,24 +200,24 @@ bool CMainDialogFlow::WaitUntilReady()
 
 void CMainDialogFlow::Download()
 {
+    enum class Outcome { kUpdated, kBrokeOff, kDataRefused, kFailed };
+    m_view.EnableUpdate(FALSE);
     m_view.StartProgress();
-    BOOL updated = FALSE;
+    Outcome outcome = Outcome::kFailed;
     try {
-        updated = m_pUpdater->Update();
+        // FALSE: nothing went out, or the download broke off without a
+        // drive's refusal. Either way the drive does not carry the new
+        // firmware.
+        outcome = m_pUpdater->Update() ? Outcome::kUpdated : Outcome::kBrokeOff;
     } catch (const CCdCommandError& error) {
-        EndProgress();
-        FailUpdate(RefusesTheData(error));
-        return;
+        outcome = RefusesTheData(error) ? Outcome::kDataRefused : Outcome::kFailed;
     } catch (...) {
-        EndProgress();
-        FailUpdate(false);
-        return;
+        outcome = Outcome::kFailed;
     }
+    m_stage = Stage::kEnded;
     EndProgress();
-    // FALSE: nothing went out, or the download broke off without a drive's
-    // refusal. Either way the drive does not carry the new firmware.
-    if (!updated) {
-        FailUpdate(false);
+    if (outcome != Outcome::kUpdated) {
+        FailUpdate(outcome == Outcome::kDataRefused);
         return;
     }
 
@@ -212,6 +243,8 @@ void CMainDialogFlow::FailUpdate(bool dataRefused)
 void CMainDialogFlow::EndProgress()
 {
     m_view.StopProgress();
+    m_view.DropQueuedInput();
+    // Last before the box: the box's owner is the window that is active then.
     m_view.BringToFront();
 }
 
@@ -223,11 +256,20 @@ void CMainDialogFlow::Refuse(const CMessage& message)
 
 void CMainDialogFlow::OnBack()
 {
+    if (m_stage == Stage::kUpdating || m_stage == Stage::kEnded)
+        return;
     m_view.EndDialog(kIdBack);
 }
 
 void CMainDialogFlow::OnCancel()
 {
+    // While the update runs the drive is being written: nothing ends the
+    // dialog then.
+    if (m_stage == Stage::kUpdating)
+        return;
     m_view.EndDialog(kIdCancel);
-    g_exitCode = 1;
+    // Once the update has ended, its result has set the exit code: a close
+    // after a success leaves 0.
+    if (m_stage != Stage::kEnded)
+        g_exitCode = 1;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/UpdaterAppCore.h"
 #include "catalogue/EntryList.h"
@@ -37,21 +38,30 @@ public:
     // Prepares the selected drive: Update disabled first; then the firmware
     // files counted, and with exactly one the drive and the verified image
     // handed to the updater, string 114 and 115 shown and Update enabled;
-    // otherwise string 112, 113 or 119 and exit code 1.
+    // otherwise string 112, 113 or 119 and exit code 1. The image read in
+    // full is the one sent: it is accepted only when the entry that accepted
+    // the file's head accepts it too and the entry list settles on that one
+    // entry; otherwise string 112, and nothing goes to the updater. Ignored
+    // while an update runs and once one has ended.
     void OnSelchangeDrive();
     // The acceptable files over the candidates' file names, each name judged
     // by the candidate that named it.
     int CountFirmwareFiles();
     // The files of the current folder that match pattern (wildcards apply)
     // and whose header the current entry accepts; the last one found goes
-    // to m_szFirmwareFile.
+    // to m_szFirmwareFile, and the entry that accepted it is kept.
     int CountMatchingFiles(const CString& pattern);
     // The Update button: the confirmation, the readiness loop, the download
-    // with the progress window shown, and its result.
+    // with the progress window shown, and its result. Acts only while the
+    // selected drive is ready for it: never while an update runs (a press
+    // that waited in the queue meanwhile), nor once one has ended.
     void OnUpdate();
-    // "Back": ends the dialog with kIdBack; the exit code stays.
+    // "Back": ends the dialog with kIdBack; the exit code stays. Ignored
+    // while an update runs and once one has ended.
     void OnBack();
-    // Exit, Escape, the close box: ends the dialog with kIdCancel, exit code 1.
+    // Exit, Escape, the close box: ends the dialog with kIdCancel, exit code
+    // 1. Ignored while an update runs; once one has ended the dialog ends
+    // with the exit code that the update's result set (0 after a success).
     void OnCancel();
 
     static constexpr int kFirmwareFileSize = 260;
@@ -62,6 +72,14 @@ public:
     CUpdateTarget m_target;
 
 private:
+    // How far the dialog is: what its handlers may still do.
+    enum class Stage {
+        kNotReady,  // no drive prepared for an update: Update disabled
+        kReady,     // the last selection prepared the drive: Update enabled
+        kUpdating,  // OnUpdate runs: its boxes, the readiness test, the download
+        kEnded,     // the download has ended; the dialog ends with its result
+    };
+
     // The readiness loop: true once the drive is ready; false when the user
     // stopped, after string 108 and exit code 1.
     bool WaitUntilReady();
@@ -71,12 +89,17 @@ private:
     // (ILLEGAL REQUEST, INVALID FIELD IN PARAMETER LIST), 110 otherwise; the
     // dialog ends with kIdCancel, exit code 1.
     void FailUpdate(bool dataRefused);
-    // Ends the progress window and brings the dialog in front of it, so that
-    // the result shows in front of the dialog.
+    // Ends the progress window, drops the input that reached the dialog
+    // during the download, which must not act in the result box's message
+    // loop, and brings the dialog in front, so that the result shows in
+    // front of it.
     void EndProgress();
     // Sets the field to message and the exit code to 1.
     void Refuse(const CMessage& message);
 
     CMainDialogView& m_view;
     CUpdaterAppCore& m_app;
+    Stage m_stage = Stage::kNotReady;
+    // The candidate that accepted m_szFirmwareFile's head in the last count.
+    std::optional<CEntry> m_acceptingEntry;
 };

@@ -36,6 +36,12 @@ public:
     virtual void StopProgress() = 0;
     // Brings the dialog to the foreground (SetForegroundWindow).
     virtual void BringToFront() = 0;
+    // Removes from the thread's queue what waits there for the dialog and
+    // its controls (PeekMessage with PM_REMOVE): keyboard and mouse input,
+    // posted clicks, WM_COMMAND, WM_SYSCOMMAND and WM_CLOSE. While the
+    // download runs the thread reads no messages; what the user did
+    // meanwhile would otherwise act in the next box's message loop.
+    virtual void DropQueuedInput() = 0;
     // Ends the modal dialog with result (kIdOk, kIdCancel or kIdBack)
     // through the framework's own ending (CDialog::OnOK, CDialog::OnCancel,
     // EndDialog), never through the dialog's own OnCancel handler, which

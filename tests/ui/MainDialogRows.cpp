@@ -43,15 +43,6 @@ Events Stopped(Events boxes)
     return events;
 }
 
-// The user confirms, the drive is ready, the download runs with the progress
-// window, and then what follows it.
-Events Downloaded(Events after)
-{
-    Events events = {kConfirmYes, "progress start", "progress stop", "front"};
-    events.insert(events.end(), after.begin(), after.end());
-    return events;
-}
-
 // The box of a refused readiness test.
 std::string SenseBox(const std::string& value)
 {
@@ -65,6 +56,14 @@ std::string Opcode(uint8_t opcode)
 }
 
 }  // namespace
+
+Events Downloaded(Events after)
+{
+    Events events = {kConfirmYes, "update off", "progress start", "progress stop", "drop input",
+                     "front"};
+    events.insert(events.end(), after.begin(), after.end());
+    return events;
+}
 
 std::vector<COpenRow> OpenRows()
 {
@@ -98,8 +97,10 @@ std::vector<COpenRow> OpenRows()
          noFile, 1},
         {"two candidates, both files acceptable", "E:", {{"A.ZVP", DadFile()}, {"B.ZVP", DadFile()}},
          "two-candidates", SelectedE({"field 113(\"2\",\"RX-318K-P\")"}), 1},
-        {"two candidates, one file acceptable", "E:", {{"A.ZVP", DadFile()}, {"B.ZVP", otherDrive}},
-         "two-candidates", ready, 0},
+        // Both candidates accept A.ZVP's image: the list is not settled on
+        // one entry, so neither's download flags are the right ones.
+        {"two candidates, one file acceptable, both entries accept it", "E:",
+         {{"A.ZVP", DadFile()}, {"B.ZVP", otherDrive}}, "two-candidates", noFile, 1},
         {"a wildcard name matching three acceptable files", "E:",
          {{kDad, DadFile()}, {"RX-318K-P_1.ZVP", DadFile()}, {"RX-318K-P_2.ZVP", DadFile()},
           {"OTHER.ZVP", DadFile()}},

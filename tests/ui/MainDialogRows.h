@@ -53,6 +53,11 @@ struct CUpdateRow {
 
 std::vector<CUpdateRow> UpdateRows();
 
+// The user confirms, the drive is ready, the download runs with Update
+// disabled and the progress window shown, what reached the dialog meanwhile
+// is dropped, and then after.
+Events Downloaded(Events after);
+
 // RX-318K-P_DAD.ZVP: the DAD firmware in four blocks of two bytes.
 const std::vector<File>& UpdateFirmware();
 

@@ -25,6 +25,7 @@
 #include "sim/SimTransport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/ui/BreakingTransport.h"
+#include "tests/ui/HookedTransport.h"
 #include "tests/ui/MainDialogRows.h"
 #include "tests/ui/MessageText.h"
 #include "tests/ui/SimMachine.h"
@@ -34,7 +35,11 @@ namespace ui_test {
 
 // The window of the flow, recorded one line per call:
 //   field MESSAGE / box MESSAGE TYPE -> BUTTON / update on|off / list on|off /
-//   add NAME / select INDEX / progress start|stop / front / end RESULT
+//   add NAME / select INDEX / progress start|stop / front / drop input /
+//   end RESULT
+// It plays the thread's message queue too: what a test puts in queued
+// waits there until the next box's message loop runs it (before the box is
+// answered), unless DropQueuedInput removes it first.
 class CRecordingView : public CMainDialogView {
 public:
     Events events;
@@ -44,6 +49,11 @@ public:
     // meanwhile (take the disc out, say).
     std::function<void(const CMessage&)> whileShown;
     int selected = -1;
+    // Input waiting in the queue (a click on Update, the close box), each
+    // what handling it calls.
+    std::vector<std::function<void()>> queued;
+    // How many of them DropQueuedInput removed.
+    size_t dropped = 0;
 
     void SetMessage(const CMessage& message) override
     {
@@ -68,6 +78,11 @@ public:
     int ShowMessageBox(const CMessage& message, unsigned type) override
     {
         ExpectNoProgress("a box");
+        // The box's message loop handles what waits in the queue.
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(queued);
+        for (const std::function<void()>& handle : waiting)
+            handle();
         if (whileShown)
             whileShown(message);
         int answer = kIdCancel;
@@ -92,6 +107,13 @@ public:
         events.push_back("progress stop");
     }
     void BringToFront() override { events.push_back("front"); }
+    void DropQueuedInput() override
+    {
+        ExpectNoProgress("the queue dropped");
+        dropped += queued.size();
+        queued.clear();
+        events.push_back("drop input");
+    }
     void EndDialog(int result) override { events.push_back("end " + std::to_string(result)); }
 
     bool AllAnswersUsed() const { return m_nextAnswer == answers.size(); }
@@ -137,7 +159,8 @@ public:
              int breakOn = kNeverBreak)
         : transport(Drives(drives)),
           m_breaking(transport, breakOn),
-          command(&m_breaking),
+          hooks(m_breaking),
+          command(&hooks),
           m_current(WriteFiles(folder, files))
     {
         g_pCommand = &command;
@@ -170,6 +193,8 @@ private:
     CBreakingTransport m_breaking;
 
 public:
+    // Between the command device and the machine: the test's hooks.
+    CHookedTransport hooks;
     CCdCommand command;
     CUpdaterAppCore app;
     CRecordingView view;

@@ -74,10 +74,97 @@ TEST_F(MainDialogUpdate, AfterAStopTheDialogStaysAndUpdateStartsOver)
     machine.transport.Drive(0).SetMedium({false, false});
     machine.view.events.clear();
     machine.Flow().OnUpdate();
-    EXPECT_EQ(machine.view.events,
-              (Events{kConfirmYes, "progress start", "progress stop", "front",
-                      "box 111 yes/no -> 6", "end 1"}));
+    EXPECT_EQ(machine.view.events, Downloaded({"box 111 yes/no -> 6", "end 1"}));
     EXPECT_EQ(g_exitCode, 0) << "the update succeeded in this dialog";
+}
+
+// While the download runs the thread reads no messages: a second press of
+// Update and a close wait in the queue, and the handlers may be reached
+// while the drive is written. Neither sends anything again nor changes the
+// update's result or its exit code.
+TEST_F(MainDialogUpdate, WhatReachesTheDialogDuringTheDownloadLeavesOneDownloadAndItsResult)
+{
+    const struct {
+        const char* name;
+        const char* drives;
+        std::vector<int> answers;
+        Events after;
+        int exitAfter;
+        int writeBuffers;  // that reached the drive
+    } kCases[] = {
+        {"success, restart declined", "E:", {kIdYes, kIdNo}, {"box 111 yes/no -> 7", "end 2"}, 0, 6},
+        {"success, restart accepted", "E:", {kIdYes, kIdYes}, {"box 111 yes/no -> 6", "end 1"}, 0, 6},
+        {"the first data block refused", "E:,fail=3B@2:5/24/00", {kIdYes, kIdOk},
+         {"box 110(\"\") ok error -> 1", "end 2"}, 1, 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CMachine machine(CaseFolder(), c.drives, UpdateFirmware());
+        machine.OpenAndForget();
+        machine.view.answers = c.answers;
+        g_exitCode = 1;
+        CMainDialogFlow& flow = machine.Flow();
+        bool reached = false;
+        machine.hooks.beforePacket = [&](const uint8_t* packet, int) {
+            if (reached || packet[0] != kWriteBuffer)
+                return;
+            reached = true;
+            // Handled at once, as a message sent to the dialog would be.
+            const Events before = machine.view.events;
+            flow.OnUpdate();
+            flow.OnSelchangeDrive();
+            flow.OnBack();
+            flow.OnCancel();
+            EXPECT_EQ(machine.view.events, before) << "each handler does nothing";
+            EXPECT_EQ(g_exitCode, 1);
+            // Waiting in the queue: the user clicks Update and the close box.
+            machine.view.queued.push_back([&flow] { flow.OnUpdate(); });
+            machine.view.queued.push_back([&flow] { flow.OnCancel(); });
+        };
+        flow.OnUpdate();
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(machine.view.events, Downloaded(c.after));
+        EXPECT_EQ(machine.view.dropped, 2u) << "both waited until the result";
+        EXPECT_EQ(g_exitCode, c.exitAfter);
+        EXPECT_TRUE(machine.view.AllAnswersUsed());
+        EXPECT_EQ(machine.transport.Drive(0).GetCommandCount(kWriteBuffer), c.writeBuffers);
+        EXPECT_EQ(machine.transport.Drive(0).Loader().GetFirmwareTaken(), c.exitAfter == 0 ? 1 : 0);
+
+        // And once the dialog is ending, a press of Update starts nothing.
+        machine.view.events.clear();
+        flow.OnUpdate();
+        EXPECT_EQ(machine.view.events, Events{});
+    }
+}
+
+// What reaches the dialog while the success box shows (a close from
+// another program, say) is handled in the box's message loop: Update
+// starts nothing, and a close ends the dialog with the exit code at 0;
+// a restart accepted afterwards still happens.
+TEST_F(MainDialogUpdate, ACloseOrAPressWhileTheSuccessBoxShowsKeepsTheSuccess)
+{
+    const struct {
+        int answer;
+        const char* box;
+        const char* end;
+    } kCases[] = {{kIdYes, "box 111 yes/no -> 6", "end 1"}, {kIdNo, "box 111 yes/no -> 7", "end 2"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.box);
+        CMachine machine(CaseFolder(), "E:", UpdateFirmware());
+        machine.OpenAndForget();
+        machine.view.answers = {kIdYes, c.answer};
+        CMainDialogFlow& flow = machine.Flow();
+        machine.view.whileShown = [&flow](const CMessage& message) {
+            if (message.m_parts[0].m_nStringId != 111)
+                return;
+            flow.OnUpdate();
+            flow.OnCancel();
+        };
+        flow.OnUpdate();
+        EXPECT_EQ(machine.view.events, Downloaded({"end 2", c.box, c.end}));
+        EXPECT_EQ(g_exitCode, 0);
+        EXPECT_EQ(machine.transport.Drive(0).Loader().GetFirmwareTaken(), 1);
+    }
 }
 
 TEST_F(MainDialogUpdate, ASuccessfulUpdateSendsTheWholeSequenceAndTheDriveTakesTheFirmware)

@@ -93,6 +93,11 @@ bool ParseItem(const std::string& item, CSimDrive& drive)
         drive.vendorIdentity = drive.standardIdentity;
     } else if (name == "std-product") {
         drive.standardIdentity.product = value;
+    } else if (name == "save") {
+        if (value.empty() || value.size() > 6 ||
+            value.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        drive.saveMilliseconds = std::atoi(value.c_str());
     } else if (name == "fail") {
         SimFault fault;
         if (!ParseFault(value, fault))

@@ -14,6 +14,9 @@
 //            id=V/P/R        both INQUIRY forms report vendor V, product P,
 //                            revision R
 //            std-product=P   the standard INQUIRY alone reports product P
+//            save=MS         the save that takes new firmware (WRITE BUFFER
+//                            mode 7) takes MS milliseconds, as a real
+//                            drive's does
 //            fail=OP[@N]:HOW the N-th command (the first without @N) with
 //                            operation code OP (two hexadecimal digits) is
 //                            refused; HOW is K/ASC/ASCQ in hexadecimal

@@ -15,6 +15,15 @@ CString Compose(const CMessage& message)
     return text;
 }
 
+// Removes every message from first to last queued for window or any of
+// its child windows (the filter takes those too).
+void RemoveQueued(HWND window, UINT first, UINT last)
+{
+    MSG message;
+    while (::PeekMessageA(&message, window, first, last, PM_REMOVE)) {
+    }
+}
+
 }  // namespace
 
 CMainDialog::CMainDialog(CUpdaterAppCore& app, HWND hWndParent)
@@ -128,6 +137,21 @@ void CMainDialog::StopProgress()
 void CMainDialog::BringToFront()
 {
     ::SetForegroundWindow(m_hWnd);
+}
+
+void CMainDialog::DropQueuedInput()
+{
+    // What the user did to the dialog while its thread read no messages.
+    const HWND window = m_hWnd;
+    RemoveQueued(window, WM_KEYFIRST, WM_KEYLAST);
+    RemoveQueued(window, WM_MOUSEFIRST, WM_MOUSELAST);
+    // The caption and the close box.
+    RemoveQueued(window, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+    RemoveQueued(window, WM_COMMAND, WM_COMMAND);
+    RemoveQueued(window, WM_SYSCOMMAND, WM_SYSCOMMAND);
+    RemoveQueued(window, WM_CLOSE, WM_CLOSE);
+    // A click posted to a button.
+    RemoveQueued(window, BM_CLICK, BM_CLICK);
 }
 
 void CMainDialog::EndDialog(int result)

@@ -38,6 +38,7 @@ public:
     void StartProgress() override;
     void StopProgress() override;
     void BringToFront() override;
+    void DropQueuedInput() override;
     void EndDialog(int result) override;
 
 protected:

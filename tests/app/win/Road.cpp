@@ -77,6 +77,8 @@ CRoad::CRoad(const std::string& caseName, const CRoadSetup& setup)
         seams.push_back({L"ZVP_TEST_ENTRY_TABLE", FromCodePage(setup.table)});
     if (!setup.restart.empty())
         seams.push_back({L"ZVP_TEST_RESTART", FromCodePage(setup.restart)});
+    if (!setup.swap.empty())
+        seams.push_back({L"ZVP_TEST_SWAP", FromCodePage(setup.swap)});
     CLaunch launch = Launch(m_program, seams);
     if (setup.elsewhere) {
         launch.currentDir = m_folder + L"current\\";

@@ -29,6 +29,7 @@ struct CRoadSetup {
     int breakOn = kNeverBreak;       // ZVP_TEST_BREAK
     std::string table;               // ZVP_TEST_ENTRY_TABLE; empty: the program's own
     std::string restart;             // ZVP_TEST_RESTART
+    std::string swap;                // ZVP_TEST_SWAP: the file replaced by NAME.swap
     std::vector<ui_test::File> files;  // beside the program
     bool shipped = false;            // the shipped program instead of the test build
     // The current folder is another, empty one, not the program's.

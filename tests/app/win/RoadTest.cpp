@@ -291,6 +291,32 @@ TEST(RoadMain, EveryRowOfTheOpeningTable)
     }
 }
 
+// The file is replaced after its head was judged, before it is read whole
+// (the test build's swap, when the updater takes the drive): the image that
+// would be sent names another drive, so no file is acceptable and Update
+// does nothing, even when its command reaches the dialog.
+TEST(RoadMain, AFileReplacedAfterItsHeadWasJudgedIsNotSent)
+{
+    CRoadSetup setup = ReadyDrive();
+    setup.files.push_back({"RX-318K-P_DAD.ZVP.swap",
+                           zvp_fixtures::MakeFile("KELM", "RX-900", "DAD", {1, 2, 3, 4}, 2)});
+    setup.swap = "RX-318K-P_DAD.ZVP";
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    ASSERT_NE(mainDialog, nullptr);
+    const CMainShown shown = ReadMain(mainDialog);
+    EXPECT_EQ(Narrow(shown.message), road.Text("112(\"RX-318K-P\")"));
+    EXPECT_FALSE(shown.updateEnabled);
+    EXPECT_TRUE(SaveScreenshot(mainDialog, CurrentTestName()));
+    // Update's command, then Exit: a confirmation would hold the Exit in
+    // its own loop and the program would not end.
+    ASSERT_TRUE(PostCommand(mainDialog, IDOK));
+    ExitWithOne(road, mainDialog);
+    const std::vector<std::string> commands = Commands(road.DriveLog());
+    EXPECT_EQ(commands, (std::vector<std::string>{"12 control 80", "12 control 00", "46"}))
+        << "the scan alone";
+}
+
 TEST(RoadMain, TheFirmwareFileMustLieInTheCurrentFolderNotBesideTheProgram)
 {
     CRoadSetup setup = ReadyDrive();
@@ -362,12 +388,17 @@ TEST(RoadUpdate, EveryRowOfTheFailureTableAndBothSuccesses)
                     break;
                 road.ExpectBox(box, road.Text(message), type);
                 road.Press(box.window, button, true);
+            } else if (event == "update off") {
+                // Disabled before the progress window opens: checked there.
             } else if (event == "progress start") {
                 progress = road.WaitForDialog("progress");
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mainDialog, IDOK)))
+                    << "Update disabled while the firmware goes out";
             } else if (event == "progress stop") {
                 EXPECT_TRUE(progress == nullptr || WaitForWindowGone(progress));
-            } else if (event == "front") {
-                // Not seen from outside: the next box shows in front of the dialog.
+            } else if (event == "front" || event == "drop input") {
+                // Not seen from outside: the next box shows in front of the
+                // dialog, and what waited for the dialog is gone.
             } else if (event.rfind("end ", 0) == 0) {
                 ending = std::stoi(event.substr(4));
                 EXPECT_TRUE(WaitForWindowGone(mainDialog)) << "the dialog ends";
@@ -473,6 +504,56 @@ TEST(RoadUpdate, ASuccessfulUpdateSendsTheWholeSequenceAndTheDriveReportsTheNewR
     // The data bytes 01 to 08, as the file holds them.
     EXPECT_EQ(log.drives[0].dataBytes, 8u);
     EXPECT_EQ(log.drives[0].checksum, "0x1410");
+}
+
+// While the firmware goes out the dialog's thread reads no messages: a
+// second press of Update (its command and a click posted to the button)
+// and a close (WM_CLOSE and the close box) wait in its queue. They are
+// dropped once the download has ended: no second confirmation, no second
+// download, and after the success the exit code stays 0.
+TEST(RoadUpdate, PressesAndClosesDuringTheDownloadAreDropped)
+{
+    CRoadSetup setup = ReadyDrive();
+    setup.drives = "E:,save=2000";  // the save keeps the thread busy
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    ASSERT_NE(mainDialog, nullptr);
+    road.Press(mainDialog, IDOK);
+    const CMessageBoxInfo confirmation = road.WaitForBox();
+    ASSERT_NE(confirmation.window, nullptr);
+    road.Press(confirmation.window, IDYES, true);
+
+    HWND progress = road.WaitForDialog("progress");
+    ASSERT_NE(progress, nullptr);
+    HWND update = GetDlgItem(mainDialog, IDOK);
+    EXPECT_FALSE(IsWindowEnabled(update));
+    // Posted: the dialog's thread is busy with the drive.
+    EXPECT_TRUE(PostCommand(mainDialog, IDOK));
+    EXPECT_TRUE(PostClick(update));
+    EXPECT_TRUE(PostMessageW(mainDialog, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(PostMessageW(mainDialog, WM_SYSCOMMAND, SC_CLOSE, 0));
+    EXPECT_TRUE(IsWindowVisible(progress)) << "all of it posted while the download ran";
+    EXPECT_TRUE(SaveScreenshot(progress, CurrentTestName("progress")));
+
+    const CMessageBoxInfo done = road.WaitForBox();
+    ASSERT_NE(done.window, nullptr);
+    road.ExpectBox(done, road.Text("111"), "yes/no");
+    EXPECT_TRUE(SaveScreenshot(done.window, CurrentTestName("success")));
+    EXPECT_TRUE(IsWindowVisible(mainDialog)) << "no close ended the dialog";
+    EXPECT_FALSE(IsWindowEnabled(update));
+    road.Press(done.window, IDNO, true);
+    EXPECT_TRUE(WaitForWindowGone(mainDialog));
+    EXPECT_EQ(road.ExitCode(), 0u);
+
+    const std::vector<std::string> commands = Commands(road.DriveLog());
+    EXPECT_EQ(CountOf(commands, "00"), 1u) << "one readiness test";
+    EXPECT_EQ(CountOf(commands, "3B mode 4 length 128"), 1u);
+    EXPECT_EQ(CountOf(commands, "3B mode 7 length 0"), 1u) << "one download";
+    const CDriveLog log = road.DriveLog();
+    ASSERT_EQ(log.drives.size(), 1u);
+    EXPECT_EQ(log.drives[0].taken, 1);
+    ASSERT_FALSE(log.packets.empty());
+    EXPECT_GE(log.packets.back().microseconds, 2000000u) << "the save took its time";
 }
 
 TEST(RoadRestart, EachFailingStepShowsItsMessageAndTheExitCodeStaysZero)

@@ -18,6 +18,14 @@
 //   ZVP_TEST_BREAK=OP                 with ZVP_TEST_DRIVES: every packet with
 //                                     operation code OP (hexadecimal) throws
 //                                     something other than a refusal
+//   ZVP_TEST_SWAP=NAME                with ZVP_TEST_DRIVES: the first time a
+//                                     drive is selected after a packet has
+//                                     reached the machine (the updater
+//                                     taking the drive once the scan is
+//                                     done: between the main dialog's two
+//                                     reads of the firmware file), the file
+//                                     NAME.swap of the current folder
+//                                     replaces NAME
 //   ZVP_TEST_DRIVE_LOG=FILE           with ZVP_TEST_DRIVES: once the dialogs
 //                                     have ended, FILE holds the simulated
 //                                     machine's log (sim/SimLog.h): one line
@@ -54,6 +62,7 @@
 #include "sim/SimLog.h"
 #include "sim/SimTransport.h"
 #include "tests/ui/BreakingTransport.h"
+#include "tests/ui/HookedTransport.h"
 #include "tests/ui/SimMachine.h"
 
 namespace {
@@ -191,7 +200,19 @@ public:
             ReportBadSeam("ZVP_TEST_BREAK: " + opcode + " is no operation code");
         m_pMachine.reset(new CSimTransport(drives));
         m_pTransport.reset(new CBreakingTransport(*m_pMachine, breakOn));
-        return new CCdCommand(m_pTransport.get());
+        m_pHooks.reset(new CHookedTransport(*m_pTransport));
+        const std::string swapped = Variable("ZVP_TEST_SWAP");
+        if (!swapped.empty()) {
+            m_pHooks->beforeSelect = [this, swapped](uint32_t) {
+                if (m_bSwapped || m_pMachine->Log().empty())
+                    return;
+                m_bSwapped = true;
+                if (!MoveFileExA((swapped + ".swap").c_str(), swapped.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING))
+                    ReportBadSeam("ZVP_TEST_SWAP: " + swapped + ".swap could not replace it");
+            };
+        }
+        return new CCdCommand(m_pHooks.get());
     }
     void RunAfterChecks() override
     {
@@ -214,6 +235,8 @@ private:
 
     std::unique_ptr<CSimTransport> m_pMachine;
     std::unique_ptr<CBreakingTransport> m_pTransport;
+    std::unique_ptr<CHookedTransport> m_pHooks;
+    bool m_bSwapped = false;
 };
 
 }  // namespace
