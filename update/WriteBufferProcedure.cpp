@@ -10,10 +10,19 @@ namespace {
 constexpr int kCommandSeconds = 10;
 constexpr int kSaveSeconds = 90;  // the drive writes its flash memory
 
-// The aligned buffer starts on a page, which meets every alignment mask
-// below a page and lets a request fill all the pages it may span. A mask
-// that a page does not meet is not one the buffer can honour.
-constexpr uintptr_t kCopyAlignment = CAdapterLimits::kPageSize;
+// The aligned buffer starts on a page, so that a request may fill all the
+// pages it spans, and further on the smallest power of two that clears
+// every bit of the mask (adapters report 2^n - 1; some report a page size,
+// 4096, for a page). A mask that asks for more than this is not met.
+constexpr uintptr_t kLargestCopyAlignment = 0x10000;
+
+uintptr_t CopyAlignment(uint32_t mask)
+{
+    uintptr_t alignment = CAdapterLimits::kPageSize;
+    while ((mask & (alignment - 1)) != mask && alignment < kLargestCopyAlignment)
+        alignment *= 2;
+    return alignment;
+}
 
 uintptr_t AddressOf(const void* data)
 {
@@ -93,13 +102,16 @@ bool CWriteBufferProcedure::PlanBlocks(int count, uint32_t blockSize)
     if (!m_bLimitsKnown)
         return true;  // as ever: every block straight from the image
 
+    // A block that one request cannot carry from where it lies goes from
+    // the aligned buffer, if a request can carry it from there.
+    const uintptr_t alignment = CopyAlignment(m_limits.m_alignmentMask);
+    const bool copyAligned = (m_limits.m_alignmentMask & (alignment - 1)) == m_limits.m_alignmentMask;
     uint32_t largestCopy = 0;
     const auto fits = [&](const uint8_t* data, uint32_t length) {
-        if (m_limits.IsAligned(AddressOf(data)))
-            return length <= m_limits.LargestTransfer(AddressOf(data));
+        if (GoesStraight(data, length))
+            return true;
         largestCopy = std::max(largestCopy, length);
-        return ((kCopyAlignment - 1) & m_limits.m_alignmentMask) == m_limits.m_alignmentMask &&
-               length <= m_limits.LargestTransfer(0);  // from the page-aligned buffer
+        return copyAligned && length <= m_limits.LargestTransfer(alignment);
     };
     if (!fits(m_pImage->GetHeaderBlock(), m_pImage->GetHeaderBlockLength()))
         return false;
@@ -108,16 +120,21 @@ bool CWriteBufferProcedure::PlanBlocks(int count, uint32_t blockSize)
             return false;
     }
     if (largestCopy != 0) {
-        m_copy.assign(largestCopy + kCopyAlignment - 1, 0);
+        m_copy.assign(largestCopy + alignment - 1, 0);
         const uintptr_t start = AddressOf(m_copy.data());
-        m_pAligned = m_copy.data() + (kCopyAlignment - start % kCopyAlignment) % kCopyAlignment;
+        m_pAligned = m_copy.data() + (alignment - start % alignment) % alignment;
     }
     return true;
 }
 
+bool CWriteBufferProcedure::GoesStraight(const uint8_t* data, uint32_t length) const
+{
+    return !m_bLimitsKnown || m_limits.Carries(AddressOf(data), length);
+}
+
 uint8_t* CWriteBufferProcedure::Outgoing(uint8_t* data, uint32_t length)
 {
-    if (!m_bLimitsKnown || m_pAligned == nullptr || m_limits.IsAligned(AddressOf(data)))
+    if (m_pAligned == nullptr || GoesStraight(data, length))
         return data;
     std::memcpy(m_pAligned, data, length);
     return m_pAligned;

@@ -41,10 +41,13 @@ private:
     BOOL Download();
     // Reads the adapter's limits for the selected drive and decides where
     // each block goes out from: the image, or the aligned buffer for a
-    // block whose address misses the alignment mask. false when a block
-    // cannot go in one request; true, with no copy planned, when the limits
-    // are not known.
+    // block that one request cannot carry from where it lies (its address
+    // misses the alignment mask, or it spans more pages than a request may
+    // from there). false when a block cannot go in one request from either;
+    // true, with no copy planned, when the limits are not known.
     bool PlanBlocks(int count, uint32_t blockSize);
+    // Whether length bytes at data go to the driver from where they lie.
+    bool GoesStraight(const uint8_t* data, uint32_t length) const;
     // Where length bytes at data go to the driver from: data itself, or
     // the aligned buffer that they are copied into.
     uint8_t* Outgoing(uint8_t* data, uint32_t length);
@@ -55,5 +58,5 @@ private:
     bool m_bLimitsKnown = false;
     CAdapterLimits m_limits;
     std::vector<uint8_t> m_copy;  // holds the aligned buffer, allocated once a download
-    uint8_t* m_pAligned = nullptr;  // inside m_copy, page-aligned
+    uint8_t* m_pAligned = nullptr;  // inside m_copy, on a page or more (CopyAlignment)
 };

@@ -90,13 +90,15 @@ TEST_F(AdapterLimits, BlockOneRequestCannotCarryStopsTheUpdateBeforeAnyWriteBuff
         {"transfer length one byte short of a block", Limits(0x7FFF, 0, 0), 126, FALSE},
         {"transfer length a whole block", Limits(0x8000, 0, 0), 126, TRUE},
         {"seven pages carry less than a block from any buffer", Limits(0, 7, 0), 126, FALSE},
+        {"eight pages carry a block from a page", Limits(0, 8, 0), 126, TRUE},
         {"nine pages carry a block from any buffer", Limits(0, 9, 0), 126, TRUE},
         {"an adapter of 256 pages and 1 MiB", Limits(0x100000, 256, 3), 126, TRUE},
+        {"as Wine reports a drive's adapter", Limits(0x8000, 8, 4096), 126, TRUE},
         {"the header block longer than a request", Limits(199, 0, 0), 198, FALSE},
-        // An odd header puts blocks off the mask, and no page-aligned buffer
-        // meets a mask wider than a page.
-        {"a mask that no copy can meet", Limits(0x100000, 0, 0x1FFF), 127, FALSE},
-        {"a mask the copy meets", Limits(0x100000, 0, 0xFFF), 127, TRUE},
+        // An odd header puts blocks off the mask; the copy meets masks up to 64 KiB.
+        {"a mask wider than the copy meets", Limits(0x100000, 0, 0x1FFFF), 127, FALSE},
+        {"a mask of 8 KiB", Limits(0x100000, 0, 0x1FFF), 127, TRUE},
+        {"a mask of a page", Limits(0x100000, 0, 0xFFF), 127, TRUE},
     };
     for (const Case& c : cases) {
         CaseMachine one({CSimDrive()});
@@ -161,6 +163,33 @@ TEST_F(AdapterLimits, MisalignedBlocksGoOutFromOneAlignedBuffer)
         EXPECT_EQ(copies.size(), mask == 0 ? 0u : 1u) << mask;
         EXPECT_EQ(machine.Drive(0).Loader().GetReceivedData(), data) << mask;
         EXPECT_EQ(machine.Drive(0).Loader().GetFirmwareTaken(), 1) << mask;
+    }
+}
+
+TEST_F(AdapterLimits, BlocksTooLongForTheirPagesGoFromThePageAlignedCopy)
+{
+    // Eight pages carry 32 KiB only from a page-aligned buffer: a block of
+    // the image, off a page, cannot go from where it lies. With a mask of
+    // 4096, as Wine reports it, the copy lies on 8 KiB.
+    const std::vector<uint8_t> data = Data(4 * 0x8000);
+    for (const uint32_t mask : {0u, 4096u}) {
+        CSimDrive drive;
+        drive.adapter = Limits(0x8000, 8, mask);
+        CaseMachine one({drive});
+        CZvpImage* image = Image(zvp_fixtures::DadFile(data, 0x8000));
+        CUpdater updater(1);
+        updater.SetDrive(Record());
+        updater.SetImage(image);
+        ASSERT_TRUE(updater.Update()) << mask;
+        const std::vector<SimPacket>& log = one.transport.Log();
+        ASSERT_EQ(log.size(), 6u) << mask;
+        for (int i = 0; i < 4; ++i) {
+            const SimPacket& block = log[1 + size_t(i)];
+            EXPECT_NE(block.buffer, image->GetBlockData(i)) << mask << ", block " << i;
+            EXPECT_EQ(block.buffer, log[1].buffer) << mask << ", block " << i << ": one buffer";
+            EXPECT_EQ(AddressOf(block.buffer) % (mask == 0 ? 4096 : 8192), 0u) << mask << ", block " << i;
+        }
+        EXPECT_EQ(one.transport.Drive(0).Loader().GetReceivedData(), data) << mask;
     }
 }
 

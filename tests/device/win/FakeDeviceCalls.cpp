@@ -151,7 +151,7 @@ BOOL CFakeDeviceCalls::DeviceIoControl(HANDLE device, DWORD code, LPVOID input, 
         }
         PassThroughRequest& request = *static_cast<PassThroughRequest*>(input);
         requests.push_back(request);
-        if (drive->capabilitiesAnswer && request.DataTransferLength != 0) {
+        if (drive->capabilitiesAnswer && drive->capabilitiesEnforced && request.DataTransferLength != 0) {
             CAdapterLimits limits;
             limits.m_nMaximumTransferLength = drive->capabilities.MaximumTransferLength;
             limits.m_nMaximumPhysicalPages = drive->capabilities.MaximumPhysicalPages;

@@ -37,6 +37,9 @@ struct FakeDrive {
     bool capabilitiesAnswer = false;
     IO_SCSI_CAPABILITIES capabilities = {};
     DWORD capabilitiesReturned = sizeof(IO_SCSI_CAPABILITIES);
+    // false: the capabilities are reported but not enforced, as Wine
+    // reports fixed ones and carries whatever SG_IO carries.
+    bool capabilitiesEnforced = true;
 };
 
 // Capabilities with those three limits.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/ZvpImage.h"
+#include "device/AdapterLimits.h"
 #include "device/CdCommand.h"
 #include "device/win/SptiTransport.h"
 #include "framework/Sleep.h"
@@ -181,6 +182,7 @@ TEST_F(PassThroughDownload, CapabilityAnswersDecideBeforeAnyWriteBuffer)
         int result;
         const std::vector<Seen>* seen;
         bool alignedCopies;  // blocks off the mask went from one aligned buffer
+        bool enforced = true;  // the driver refuses what the capabilities do not carry
     };
     const Case cases[] = {
         {"the request fails: as ever", false, 24, FakeCapabilities(0, 0, 0), TRUE, &kWholeDownload, false},
@@ -188,8 +190,11 @@ TEST_F(PassThroughDownload, CapabilityAnswersDecideBeforeAnyWriteBuffer)
          &kWholeDownload, false},
         {"transfer length too small", true, 24, FakeCapabilities(0x4000, 0, 0), FALSE, &kRefusedBeforeTheDrive,
          false},
-        {"too few pages for a block", true, 24, FakeCapabilities(0x100000, 8, 0), FALSE, &kRefusedBeforeTheDrive,
-         false},
+        {"too few pages for a block from any buffer", true, 24, FakeCapabilities(0x100000, 7, 0), FALSE,
+         &kRefusedBeforeTheDrive, false},
+        // Wine's fixed answer (not enforced: SG_IO carries what it carries).
+        {"as Wine answers for a real drive", true, 24, FakeCapabilities(0x8000, 8, 4096), TRUE, &kWholeDownload,
+         true, false},
         {"room enough, no alignment", true, 24, FakeCapabilities(0x100000, 256, 0), TRUE, &kWholeDownload, false},
         {"room enough, 4-byte alignment", true, 24, FakeCapabilities(0x100000, 256, 3), TRUE, &kWholeDownload,
          true},
@@ -201,6 +206,7 @@ TEST_F(PassThroughDownload, CapabilityAnswersDecideBeforeAnyWriteBuffer)
         m_calls.drives['E'].capabilitiesAnswer = c.answers;
         m_calls.drives['E'].capabilitiesReturned = c.returned;
         m_calls.drives['E'].capabilities = c.capabilities;
+        m_calls.drives['E'].capabilitiesEnforced = c.enforced;
         m_calls.answer = [this](const std::string&, PassThroughRequest& request) { return Answer(request); };
         m_seen.clear();
 
@@ -221,13 +227,17 @@ TEST_F(PassThroughDownload, CapabilityAnswersDecideBeforeAnyWriteBuffer)
             continue;
         ASSERT_EQ(addresses.size(), 5u);
         for (size_t i = 0; i < addresses.size(); ++i) {
+            CAdapterLimits limits;
+            limits.m_nMaximumTransferLength = c.capabilities.MaximumTransferLength;
+            limits.m_nMaximumPhysicalPages = c.capabilities.MaximumPhysicalPages;
+            limits.m_alignmentMask = c.capabilities.AlignmentMask;
             if (!c.alignedCopies) {
                 EXPECT_EQ(addresses[i], m_inImage[i]) << "block " << i << " straight from the image";
-            } else if (m_inImage[i] % 4 == 0) {
-                EXPECT_EQ(addresses[i], m_inImage[i]) << "block " << i << " meets the mask where it lies";
+            } else if (limits.Carries(m_inImage[i], i == 0 ? 129 : 0x8000)) {
+                EXPECT_EQ(addresses[i], m_inImage[i]) << "block " << i << " goes from where it lies";
             } else {
                 EXPECT_EQ(addresses[i] % 4096, 0u) << "block " << i << " from the page-aligned copy";
-                EXPECT_EQ(addresses[i], addresses[1]) << "one buffer, reused";
+                EXPECT_EQ(addresses[i], addresses.back()) << "one buffer, reused";
             }
         }
     }
