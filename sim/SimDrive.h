@@ -107,6 +107,9 @@ public:
     // length), in place of its media event.
     std::vector<uint8_t> eventAnswer;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
+    // When not empty: the drive's whole answer to every MODE SENSE(10) it
+    // takes (cut to the allocation length), in place of its own.
+    std::vector<uint8_t> modeSenseAnswer;
     bool descriptorSense = false;            // sense data in descriptor format (0x72), not fixed
     // The adapter the drive hangs on, as the capability query reports it;
     // not known (the query fails) when empty. The transport refuses a

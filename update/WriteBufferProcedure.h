@@ -1,7 +1,8 @@
 // The download with WRITE BUFFER: mode 4 with the file's header block, mode 6
 // once per whole data block, mode 7 to save. Every block goes to the drive
-// straight from the image's buffer, unless the adapter needs an alignment
-// that the block's place in the image misses.
+// straight from the image's buffer, unless the adapter's limits say that one
+// request cannot carry it from where it lies there (an alignment it misses,
+// more pages than a request may span); then it goes from one aligned copy.
 #pragma once
 
 #include <cstdint>

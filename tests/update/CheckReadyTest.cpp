@@ -183,6 +183,31 @@ TEST_F(CheckReady, ModeSenseHeaderCutShortAtEveryLength)
     }
 }
 
+TEST_F(CheckReady, ModeSenseMediumTypeCountsOnlyInsideTheModeDataLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> header;
+        BOOL ready;
+    };
+    const Case cases[] = {
+        {"mode data length 0: no medium type", {0x00, 0x00, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, FALSE},
+        {"mode data length 1 reaches it", {0x00, 0x01, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, TRUE},
+        {"the whole header", {0x00, 0x06, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, TRUE},
+        {"the whole header, door open", {0x00, 0x06, 0x71, 0x00, 0x00, 0x00, 0x00, 0x00}, FALSE},
+    };
+    for (const Case& c : cases) {
+        CSimDrive drive;
+        drive.eventStatusRefused = true;
+        drive.modeSenseAnswer = c.header;
+        CaseMachine one({drive});
+        CUpdater updater(1);
+        updater.SetDrive(Record());
+        EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
+        EXPECT_EQ(one.transport.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
+    }
+}
+
 TEST_F(CheckReady, AnswerWithoutAMediaEventAndModeSenseRefusedThrows)
 {
     Drive().eventAnswer = {0x00, 0x02, 0x84, 0x10};
