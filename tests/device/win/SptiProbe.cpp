@@ -107,6 +107,14 @@ void ProbeDrive(CCdCommand& command, int index)
     } catch (const CCdCommandError&) {
         std::printf("  GET CONFIGURATION refused: loading mechanism 1\n");
     }
+    // A transfer longer than the answer: INQUIRY asks for 36 bytes in a
+    // 96-byte request, and the driver reports what really moved.
+    try {
+        command.Inquiry(answer, sizeof answer);
+        std::printf("  INQUIRY of 36 bytes in a %u-byte request: %u bytes arrived\n",
+                    static_cast<unsigned>(sizeof answer), command.GetTransferredLength());
+    } catch (const CCdCommandError&) {
+    }
     CAdapterLimits limits;
     command.GetAdapterLimits(limits);
 }
