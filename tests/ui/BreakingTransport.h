@@ -40,6 +40,8 @@ public:
         return m_inner.DisableMediaChangeNotification();
     }
     CString GetDeviceName() override { return m_inner.GetDeviceName(); }
+    uint32_t GetTransferredLength() override { return m_inner.GetTransferredLength(); }
+    BOOL GetAdapterLimits(CAdapterLimits& limits) override { return m_inner.GetAdapterLimits(limits); }
 
 private:
     CTransport& m_inner;
