@@ -127,12 +127,17 @@ TEST(UpdaterDialog, AModuleWithAnEmptyAboutTextAddsNeitherEntryNorSeparator)
     const CShown shown = ShowAndRead(base);
     EXPECT_EQ(shown.title, kTitle);
     EXPECT_EQ(shown.menu, plainShown.menu);
-    // The icon, too, comes from the current resource module.
+    // The icon, too, comes from the current resource module. Wine shares
+    // no icon of a module loaded as data, so each load of it gives a new
+    // handle: the one shown is the dialog's, and not the program's shared one.
     const HICON moduleIcon = ProgramIcon(language.m_module);
     ASSERT_NE(moduleIcon, nullptr);
-    EXPECT_NE(moduleIcon, ProgramIcon(GetModuleHandleW(nullptr)));
-    EXPECT_EQ(shown.bigIcon, moduleIcon);
-    EXPECT_EQ(shown.smallIcon, moduleIcon);
+    const HICON programIcon = ProgramIcon(GetModuleHandleW(nullptr));
+    EXPECT_NE(moduleIcon, programIcon);
+    ASSERT_NE(base.m_hIcon, nullptr);
+    EXPECT_EQ(shown.bigIcon, base.m_hIcon);
+    EXPECT_EQ(shown.smallIcon, base.m_hIcon);
+    EXPECT_NE(shown.bigIcon, programIcon);
 }
 
 // The About box the robot finds open over the dialog, as a user sees it.
