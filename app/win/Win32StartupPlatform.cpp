@@ -36,7 +36,7 @@ Function SystemFunction(const char* module, const char* name)
 
 void CWin32StartupPlatform::LimitDllSearch()
 {
-    // Windows 7 with KB2533623, and later: the system folder alone.
+    // Windows 8, and Vista and 7 with KB2533623: the system folder alone.
     typedef BOOL(WINAPI * SetDefaultDllDirectoriesCall)(DWORD);
     const auto setDefault =
         SystemFunction<SetDefaultDllDirectoriesCall>("kernel32.dll", "SetDefaultDllDirectories");
