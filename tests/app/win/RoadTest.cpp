@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -334,55 +335,68 @@ TEST(RoadMain, AReadyDriveShowsModelVersionAndTheCautionsOnLinesOfTheirOwn)
     EXPECT_EQ(CountOf(Commands(road.DriveLog()), "00"), 0u) << "no readiness test";
 }
 
-// Every row of the update's table in the real windows: each box with its
+// Every row of the update's table in the real windows, a case each (named
+// after the row, so that ctest can share the rows out): each box with its
 // text, buttons and icon, answered as the row answers it; the progress
 // window; the dialog's end; the exit code and the restart requests.
-TEST(RoadUpdate, EveryRowOfTheFailureTableAndBothSuccesses)
-{
-    for (const CUpdateRow& row : UpdateRows()) {
-        SCOPED_TRACE(row.name);
-        CRoadSetup setup = ReadyDrive();
-        setup.drives = row.drives;
-        setup.breakOn = row.breakOn;
-        CRoad road(row.name, setup);
-        HWND mainDialog = Agree(road);
-        if (mainDialog == nullptr)
-            continue;
-        EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the drive is ready";
-        road.Press(mainDialog, IDOK);  // posted: the confirmation opens
+class RoadUpdateRows : public testing::TestWithParam<CUpdateRow> {};
 
-        HWND progress = nullptr;
-        int ending = 0;  // the dialog's result, 0 while it is open
-        for (const std::string& event : row.events) {
-            std::string message, type;
-            int button = 0;
-            if (ParseBoxEvent(event, message, type, button)) {
-                const CMessageBoxInfo box = road.WaitForBox();
-                if (box.window == nullptr)
-                    break;
-                road.ExpectBox(box, road.Text(message), type);
-                road.Press(box.window, button, true);
-            } else if (event == "progress start") {
-                progress = road.WaitForDialog("progress");
-            } else if (event == "progress stop") {
-                EXPECT_TRUE(progress == nullptr || WaitForWindowGone(progress));
-            } else if (event == "front") {
-                // Not seen from outside: the next box shows in front of the dialog.
-            } else if (event.rfind("end ", 0) == 0) {
-                ending = std::stoi(event.substr(4));
-                EXPECT_TRUE(WaitForWindowGone(mainDialog)) << "the dialog ends";
-            } else {
-                ADD_FAILURE() << "an event the robot cannot check: " << event;
-            }
-        }
-        if (ending == 0) {
-            EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the dialog stays, Update enabled";
-            ExitWithOne(road, mainDialog);
-        } else {
-            EXPECT_EQ(road.ExitCode(), static_cast<DWORD>(row.exitAfter));
-        }
-        EXPECT_EQ(RestartRequests(road).size(), ending == kIdOk ? 1u : 0u);
+std::string RowName(const testing::TestParamInfo<CUpdateRow>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
     }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, RoadUpdateRows, testing::ValuesIn(UpdateRows()), RowName);
+
+TEST_P(RoadUpdateRows, EveryRowOfTheFailureTableAndBothSuccesses)
+{
+    const CUpdateRow& row = GetParam();
+    CRoadSetup setup = ReadyDrive();
+    setup.drives = row.drives;
+    setup.breakOn = row.breakOn;
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    if (mainDialog == nullptr)
+        return;
+    EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the drive is ready";
+    road.Press(mainDialog, IDOK);  // posted: the confirmation opens
+
+    HWND progress = nullptr;
+    int ending = 0;  // the dialog's result, 0 while it is open
+    for (const std::string& event : row.events) {
+        std::string message, type;
+        int button = 0;
+        if (ParseBoxEvent(event, message, type, button)) {
+            const CMessageBoxInfo box = road.WaitForBox();
+            if (box.window == nullptr)
+                break;
+            road.ExpectBox(box, road.Text(message), type);
+            road.Press(box.window, button, true);
+        } else if (event == "progress start") {
+            progress = road.WaitForDialog("progress");
+        } else if (event == "progress stop") {
+            EXPECT_TRUE(progress == nullptr || WaitForWindowGone(progress));
+        } else if (event == "front") {
+            // Not seen from outside: the next box shows in front of the dialog.
+        } else if (event.rfind("end ", 0) == 0) {
+            ending = std::stoi(event.substr(4));
+            EXPECT_TRUE(WaitForWindowGone(mainDialog)) << "the dialog ends";
+        } else {
+            ADD_FAILURE() << "an event the robot cannot check: " << event;
+        }
+    }
+    if (ending == 0) {
+        EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the dialog stays, Update enabled";
+        ExitWithOne(road, mainDialog);
+    } else {
+        EXPECT_EQ(road.ExitCode(), static_cast<DWORD>(row.exitAfter));
+    }
+    EXPECT_EQ(RestartRequests(road).size(), ending == kIdOk ? 1u : 0u);
 }
 
 TEST(RoadUpdate, YesRepeatsTheReadinessTestAndAfterAStopUpdateStartsOver)
