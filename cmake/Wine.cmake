@@ -9,7 +9,6 @@
 find_program(ZVP_WINE wine REQUIRED)
 
 set(ZVP_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(ZVP_WINE_SESSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine-session.sh)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE
@@ -17,7 +16,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
 # A test command that starts with this runs the rest in a session of its
 # own; wine-run.sh (the emulator) runs each Windows program in it.
-set(ZVP_WINE_SESSION sh ${ZVP_WINE_SESSION_SCRIPT} ${ZVP_WINEPREFIX})
+set(ZVP_WINE_SESSION sh ${CMAKE_CURRENT_LIST_DIR}/wine-session.sh ${ZVP_WINEPREFIX})
 
 add_custom_command(
     OUTPUT ${ZVP_WINEPREFIX}/.zvp-ready
