@@ -106,8 +106,8 @@ endfunction()
 # that its sources declare (TEST, TEST_F, TEST_P), a suite in GROUPS as
 # COUNT entries wine.NAME.SUITE.1 to .COUNT that share its cases out
 # (GoogleTest's shards: the rows of a table, say), and wine.NAME.others for
-# any case of a suite the sources do not show by name. EXCLUDE: suites that
-# these entries leave out.
+# any case of a suite the sources do not show by name (or that was added
+# after CMake last read them). EXCLUDE: suites that these entries leave out.
 function(zvp_add_wine_suites name target)
     cmake_parse_arguments(arg "" "" "EXCLUDE;GROUPS" ${ARGN})
     get_target_property(_sources ${target} SOURCES)

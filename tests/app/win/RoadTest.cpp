@@ -126,6 +126,18 @@ bool ParseBoxEvent(const std::string& event, std::string& message, std::string& 
     return false;
 }
 
+// A table row's name as the name of its case: letters, digits and '_'.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
 TEST(RoadConsent, TheAgreementAndThePromptAsTheProgramCarriesThem)
 {
     CRoad road("", CRoadSetup());
@@ -249,47 +261,48 @@ TEST(RoadMain, NoDriveShows106WithTheListDisabledAndBackAndExitWork)
     ExitWithOne(road, mainDialog);
 }
 
-// Every row of the opening's table: the list, the selection, the buttons
-// and the field as the real dialog shows them. Exit then ends the program
-// with 1 whatever the row set.
-TEST(RoadMain, EveryRowOfTheOpeningTable)
+// Every row of the opening's table, a case each (named after the row): the
+// list, the selection, the buttons and the field as the real dialog shows
+// them. Exit then ends the program with 1 whatever the row set.
+class RoadMainRows : public testing::TestWithParam<COpenRow> {};
+INSTANTIATE_TEST_SUITE_P(, RoadMainRows, testing::ValuesIn(OpenRows()), RowName<COpenRow>);
+
+TEST_P(RoadMainRows, EveryRowOfTheOpeningTable)
 {
-    for (const COpenRow& row : OpenRows()) {
-        SCOPED_TRACE(row.name);
-        CRoadSetup setup;
-        setup.drives = row.drives;
-        setup.table = row.table;
-        setup.files = row.files;
-        CRoad road(row.name, setup);
-        HWND mainDialog = Agree(road);
-        if (mainDialog == nullptr)
-            continue;
-        std::vector<std::wstring> drives;
-        int selected = -1;
-        bool update = false, list = true;
-        std::string field;
-        for (const std::string& event : row.events) {
-            if (event.rfind("add ", 0) == 0)
-                drives.push_back(FromCodePage(event.substr(4)));
-            else if (event.rfind("select ", 0) == 0)
-                selected = std::stoi(event.substr(7));
-            else if (event == "update on" || event == "update off")
-                update = event == "update on";
-            else if (event == "list off")
-                list = false;
-            else if (event.rfind("field ", 0) == 0)
-                field = road.Text(event.substr(6));
-            else
-                ADD_FAILURE() << "an event the robot cannot check: " << event;
-        }
-        const CMainShown shown = ReadMain(mainDialog);
-        EXPECT_EQ(shown.drives, drives);
-        EXPECT_EQ(shown.selected, selected);
-        EXPECT_EQ(shown.updateEnabled, update);
-        EXPECT_EQ(shown.listEnabled, list);
-        EXPECT_EQ(Narrow(shown.message), field);
-        ExitWithOne(road, mainDialog);
+    const COpenRow& row = GetParam();
+    CRoadSetup setup;
+    setup.drives = row.drives;
+    setup.table = row.table;
+    setup.files = row.files;
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    if (mainDialog == nullptr)
+        return;
+    std::vector<std::wstring> drives;
+    int selected = -1;
+    bool update = false, list = true;
+    std::string field;
+    for (const std::string& event : row.events) {
+        if (event.rfind("add ", 0) == 0)
+            drives.push_back(FromCodePage(event.substr(4)));
+        else if (event.rfind("select ", 0) == 0)
+            selected = std::stoi(event.substr(7));
+        else if (event == "update on" || event == "update off")
+            update = event == "update on";
+        else if (event == "list off")
+            list = false;
+        else if (event.rfind("field ", 0) == 0)
+            field = road.Text(event.substr(6));
+        else
+            ADD_FAILURE() << "an event the robot cannot check: " << event;
     }
+    const CMainShown shown = ReadMain(mainDialog);
+    EXPECT_EQ(shown.drives, drives);
+    EXPECT_EQ(shown.selected, selected);
+    EXPECT_EQ(shown.updateEnabled, update);
+    EXPECT_EQ(shown.listEnabled, list);
+    EXPECT_EQ(Narrow(shown.message), field);
+    ExitWithOne(road, mainDialog);
 }
 
 TEST(RoadMain, TheFirmwareFileMustLieInTheCurrentFolderNotBesideTheProgram)
@@ -340,18 +353,7 @@ TEST(RoadMain, AReadyDriveShowsModelVersionAndTheCautionsOnLinesOfTheirOwn)
 // text, buttons and icon, answered as the row answers it; the progress
 // window; the dialog's end; the exit code and the restart requests.
 class RoadUpdateRows : public testing::TestWithParam<CUpdateRow> {};
-
-std::string RowName(const testing::TestParamInfo<CUpdateRow>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(, RoadUpdateRows, testing::ValuesIn(UpdateRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(, RoadUpdateRows, testing::ValuesIn(UpdateRows()), RowName<CUpdateRow>);
 
 TEST_P(RoadUpdateRows, EveryRowOfTheFailureTableAndBothSuccesses)
 {
