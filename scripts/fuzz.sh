@@ -21,9 +21,11 @@ if [ "${1:-}" = "--quick" ]; then
     # A second or two per target; the time limit only guards a slow machine.
     limits="-runs=50000 -seed=1 -max_total_time=30"
     corpora=$build/quick
+    fresh=yes
 else
     limits="-max_total_time=${1:-60}"
     corpora=$build/corpus
+    fresh=no
 fi
 artifacts=$build/artifacts
 passed=0
@@ -36,7 +38,7 @@ for target in "$build"/fuzz_*; do
     corpus=$corpora/$name
     seeds=$build/seeds/$name
     log=$build/logs/$name.log
-    [ "$corpora" != "$build/quick" ] || rm -rf "$corpus"
+    [ "$fresh" = no ] || rm -rf "$corpus"
     mkdir -p "$corpus" "$seeds"
     found_before=$(ls "$artifacts" | grep -c "^$name-" || true)
     start=$(date +%s)
