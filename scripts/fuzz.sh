@@ -8,9 +8,8 @@
 #   scripts/fuzz.sh --quick     what scripts/test.sh runs: each target over its
 #                               seeds (the catalogue tests' fixture files), then
 #                               a fixed number of inputs made from them with a
-#                               fixed random seed, the same every run; its
-#                               corpus starts empty each time
-#                               (build/fuzz/fuzz/quick/<target>/)
+#                               fixed random seed; its corpus starts empty each
+#                               time (build/fuzz/fuzz/quick/<target>/)
 # libFuzzer's log goes to build/fuzz/fuzz/logs/<target>.log; the console
 # gets one line per target and a closing count. Findings go to
 # build/fuzz/fuzz/artifacts/. Fails when a target finds something.
@@ -19,7 +18,7 @@ cd "$(dirname "$0")/.."
 build=build/fuzz/fuzz
 if [ "${1:-}" = "--quick" ]; then
     # A second or two per target; the time limit only guards a slow machine.
-    limits="-runs=50000 -seed=1 -max_total_time=30"
+    limits="-runs=50000 -seed=1 -reload=0 -max_total_time=30"
     corpora=$build/quick
     fresh=yes
 else
