@@ -21,10 +21,6 @@ for file in "$program" "$walker" "$zvptool" "$windows/wineprefix/.zvp-ready"; do
     [ -e "$file" ] || { echo "demo.sh: $file is missing: run ./scripts/build.sh first" >&2; exit 1; }
 done
 
-session() {
-    sh cmake/wine-session.sh "$1" "$windows/wineprefix" "$windows/wine-session"
-}
-
 if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--walk" ]; then
     sh demo/make-demo-folder.sh "$out" "$zvptool" || exit 1
     echo "== demo: ZvpUpdaterDemo.exe opens in build/demo/update beside RX-318K-P_DAD.ZVP; click through it"
@@ -36,8 +32,9 @@ if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--walk" ]; then
 fi
 
 echo "== demo: the robot walks ZvpUpdaterDemo.exe (a simulated drive) through an update and a refusal"
-session start || { echo "demo.sh: Wine did not start" >&2; exit 1; }
-status=0
-sh demo/walks.sh "$out" "$windows/wine-run.sh" "$program" "$walker" "$zvptool" || status=$?
-session stop
-exit $status
+# On the display in DISPLAY; without one in a Wine session of its own (a
+# copy of the prefix, its own Xvfb display and wineserver), ended with the
+# walks.
+set -- sh demo/walks.sh "$out" "$windows/wine-run.sh" "$program" "$walker" "$zvptool"
+[ -n "${DISPLAY:-}" ] || set -- sh cmake/wine-session.sh "$windows/wineprefix" "$@"
+exec "$@"
