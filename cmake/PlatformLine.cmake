@@ -1,6 +1,8 @@
 # The line between portable and platform code, held for every target:
 # sources under a win/ folder go only into targets whose name has "_win",
 # sources under a posix/ folder only into targets whose name has "_posix".
+# A source's folder is read from its path inside the source tree; files
+# outside it, and those the build generates, are not judged.
 
 function(_zvp_collect_targets dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -25,7 +27,17 @@ function(zvp_check_platform_line)
                 continue()
             endif()
             get_filename_component(path ${source} ABSOLUTE BASE_DIR ${base})
+            # Only the tree's own sources are judged, by their place in it:
+            # files the build generates lie in the build folder, whose path
+            # (which may well hold a win/ or posix/ part) says nothing.
+            file(RELATIVE_PATH in_build ${PROJECT_BINARY_DIR} ${path})
             file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+            if(path MATCHES "^\\.\\./")
+                continue()
+            endif()
+            if(NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR AND NOT in_build MATCHES "^\\.\\./")
+                continue()
+            endif()
             foreach(kind win posix)
                 if(path MATCHES "(^|/)${kind}/" AND NOT target MATCHES "_${kind}")
                     message(FATAL_ERROR

@@ -3,11 +3,22 @@
 #   make-wineprefix.sh PREFIX_DIR
 # Drive letters: C: hard disk (Wine's default), E: CD-ROM, F: removable.
 # Windows without a window manager under Xvfb would wait for one on every
-# window; Managed=N turns that off. The build runs it once, and again when
-# this script changes; the stamp file marks a finished prefix.
+# window; Managed=N turns that off. Wine's own Windows fonts (the package
+# fonts-wine) are linked into the prefix's Fonts folder, the one folder of
+# them that Debian's Wine reads: the bitmap "MS Sans Serif" that the dialog
+# templates were laid out in, and Marlett for the caption buttons. The
+# build runs it once, and again when this script changes; the stamp file
+# marks a finished prefix.
 set -eu
 prefix=$1
 stamp="$prefix/.zvp-ready"
+wine_fonts=/usr/share/wine/fonts
+for font in marlett.ttf sserife.fon; do
+    [ -f "$wine_fonts/$font" ] || {
+        echo "make-wineprefix.sh: $wine_fonts/$font is missing: install fonts-wine (scripts/setup.sh)" >&2
+        exit 1
+    }
+done
 
 wineserver_of_prefix() { WINEPREFIX="$prefix" wineserver "$@" </dev/null >/dev/null 2>&1 || true; }
 wineserver_of_prefix -k
@@ -16,6 +27,8 @@ mkdir -p "$prefix"
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix's own wineserver; stdio detached so that build tools do not wait on it.
 wineboot -i </dev/null >/dev/null 2>&1
+
+ln -sf "$wine_fonts"/* "$prefix/drive_c/windows/Fonts/"
 
 mkdir -p "$prefix/drives/cdrom" "$prefix/drives/removable"
 ln -sfn ../drives/cdrom "$prefix/dosdevices/e:"

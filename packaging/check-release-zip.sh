@@ -1,19 +1,64 @@
 #!/bin/sh
 # Makes the release ZIP into a fresh folder with cpack and checks it:
-#   check-release-zip.sh BUILD_DIR PROGRAM README PACKAGE_NAME
+#   check-release-zip.sh unsigned BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME
+#   check-release-zip.sh signed BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME WINE_RUN PROGRAM_TESTS
 # It must hold exactly PACKAGE_NAME/ZvpUpdater.exe and PACKAGE_NAME/README.txt,
-# the program byte for byte the shipped one and the readme as configured,
-# with CR LF line ends.
+# the readme as configured, with CR LF line ends (check-readme.sh reads
+# what it says), the program without debug sections. Unsigned (no
+# certificate given, whatever the build or the environment name), the
+# program is the shipped one byte for byte.
+# Signed, with a throwaway self-signed code-signing certificate made here
+# and named to the packaging through the environment: the signature is
+# valid and made with that certificate, the program without its signature
+# is the shipped one, the password was in no log, and the signed program
+# passes, under Wine, the tests that run the shipped program and read its
+# resources (PROGRAM_TESTS, with ZVP_PROGRAM set to it); a wrong password
+# or a missing password file makes no ZIP at all.
 set -u
-build=$1 program=$2 readme=$3 name=$4
+mode=$1 build=$2 objdump=$3 program=$4 readme=$5 name=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
+# No certificate from the build's options; one from the environment only
+# when this check makes it.
+unset ZVP_SIGN_PKCS12 ZVP_SIGN_PASSWORD_FILE
+password="throwaway-$$-$(date +%s)"
+if [ "$mode" = signed ]; then
+    wine_run=$7 program_tests=$8
+    printf '%s\n' "$password" >"$work/password"
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes \
+        -subj "/CN=ZvpUpdater release check $$/O=ZvpUpdater team" \
+        -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
+        -keyout "$work/key.pem" -out "$work/cert.pem" >"$work/openssl.log" 2>&1 &&
+    openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
+        -passout "file:$work/password" -out "$work/cert.p12" >>"$work/openssl.log" 2>&1 || {
+        echo "openssl could not make the test certificate:"; cat "$work/openssl.log"; exit 1; }
+    # Asked to sign, the packaging signs or makes nothing: with a wrong
+    # password, and with no password file.
+    printf 'wrong-%s\n' "$password" >"$work/wrong"
+    for case in "wrong password:$work/wrong" "no password file:"; do
+        rm -rf "$work/refused"
+        ZVP_SIGN_PKCS12="$work/cert.p12" ZVP_SIGN_PASSWORD_FILE="${case#*:}" \
+            cpack --config "$build/CPackConfig.cmake" -B "$work/refused" \
+            -D CPACK_ZVP_SIGN_PKCS12= -D CPACK_ZVP_SIGN_PASSWORD_FILE= >"$work/refused.log" 2>&1 &&
+            { echo "${case%%:*}: cpack succeeded"; fail=1; }
+        [ ! -f "$work/refused/$name.zip" ] || { echo "${case%%:*}: a ZIP was made"; fail=1; }
+        grep -q "^-- release: unsigned" "$work/refused.log" && { echo "${case%%:*}: packaged unsigned"; fail=1; }
+        grep -q -- "$password" "$work/refused.log" && { echo "${case%%:*}: the password shows in the log"; fail=1; }
+    done
+    export ZVP_SIGN_PKCS12="$work/cert.p12" ZVP_SIGN_PASSWORD_FILE="$work/password"
+fi
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" \
+    -D CPACK_ZVP_SIGN_PKCS12= -D CPACK_ZVP_SIGN_PASSWORD_FILE= >"$work/cpack.log" 2>&1 || {
     echo "cpack failed:"; cat "$work/cpack.log"; exit 1; }
 zip="$work/out/$name.zip"
 [ -f "$zip" ] || { echo "no $name.zip made:"; ls -l "$work/out"; exit 1; }
+said=$(grep -c '^-- release: ' "$work/cpack.log")
+[ "$said" -eq 1 ] || { echo "cpack said $said lines on signing, not one:"; cat "$work/cpack.log"; fail=1; }
+grep -q "^-- release: $mode" "$work/cpack.log" || {
+    echo "cpack did not say that the release is $mode:"; cat "$work/cpack.log"; fail=1; }
 
 # Folder entries, if any, are not files.
 (cd "$work" && cmake -E tar tf "$zip") | grep -v '/$' | sort >"$work/list"
@@ -24,12 +69,58 @@ fi
 
 mkdir "$work/x"
 (cd "$work/x" && cmake -E tar xf "$zip")
-cmp -s "$work/x/$name/ZvpUpdater.exe" "$program" || { echo "the ZIP's program is not $program"; fail=1; }
-cmp -s "$work/x/$name/README.txt" "$readme" || { echo "the ZIP's readme is not $readme"; fail=1; }
-lines=$(wc -l <"$work/x/$name/README.txt")
-crlf=$(tr -cd '\r' <"$work/x/$name/README.txt" | wc -c)
+shipped="$work/x/$name/ZvpUpdater.exe"
+text="$work/x/$name/README.txt"
+
+sections=$("$objdump" -h "$shipped" | awk '$1 ~ /^[0-9]+$/ {print $2}')
+[ -n "$sections" ] || { echo "no sections read from the ZIP's program"; fail=1; }
+if echo "$sections" | grep -q '^\.debug_'; then
+    echo "the ZIP's program carries debug sections:" $(echo "$sections" | grep '^\.debug_'); fail=1
+fi
+
+if [ "$mode" = unsigned ]; then
+    cmp -s "$shipped" "$program" || { echo "the ZIP's program is not $program"; fail=1; }
+else
+    osslsigncode verify -CAfile "$work/cert.pem" -in "$shipped" >"$work/verify.log" 2>&1 || {
+        echo "the ZIP's program carries no signature valid with the test certificate:"
+        cat "$work/verify.log"; fail=1; }
+    grep -q "Signature verification: ok" "$work/verify.log" || fail=1
+    grep -q "Message digest algorithm  : SHA256" "$work/verify.log" || {
+        echo "the signature's digest is not SHA-256:"; cat "$work/verify.log"; fail=1; }
+    grep -q "Subject: /CN=ZvpUpdater release check $$/" "$work/verify.log" || {
+        echo "the signer is not the test certificate:"; cat "$work/verify.log"; fail=1; }
+    if grep -q -- "$password" "$work/cpack.log"; then
+        echo "the password shows in cpack's output"; fail=1
+    fi
+    # Signing changes the header's checksum (4 bytes at 88 into the PE
+    # header), pads the file to 8 bytes and appends the signature; without
+    # the signature the rest is the shipped program.
+    osslsigncode remove-signature -in "$shipped" -out "$work/unsigned.exe" >"$work/remove.log" 2>&1 || {
+        echo "osslsigncode could not remove the signature:"; cat "$work/remove.log"; fail=1; }
+    pe=$(od -A n -t u4 -j 60 -N 4 "$program" | tr -d ' ')
+    size=$(wc -c <"$program")
+    sum=$((pe + 88))
+    head -c "$size" "$work/unsigned.exe" >"$work/unsigned.head"
+    if ! cmp -s -n "$sum" "$work/unsigned.head" "$program" ||
+       ! cmp -s -i $((sum + 4)) "$work/unsigned.head" "$program" ||
+       [ -n "$(tail -c +$((size + 1)) "$work/unsigned.exe" | tr -d '\0')" ]; then
+        echo "the ZIP's program without its signature is not $program:"
+        cmp -l "$work/unsigned.exe" "$program" | head
+        fail=1
+    fi
+    ZVP_PROGRAM="$shipped" "$wine_run" "$program_tests" \
+        --gtest_filter='ShippedProgram.WindowsVersionThroughWine:ProgramVersion.*:ProgramResources.*' \
+        >"$work/wine.log" 2>&1 || {
+        echo "the signed program fails under Wine:"; cat "$work/wine.log"; fail=1; }
+    for test in ShippedProgram.WindowsVersionThroughWine ProgramVersion. ProgramResources.; do
+        grep -q "^\[       OK \] $test" "$work/wine.log" || {
+            echo "$test did not pass on the signed program:"; cat "$work/wine.log"; fail=1; }
+    done
+fi
+
+cmp -s "$text" "$readme" || { echo "the ZIP's readme is not $readme"; fail=1; }
+lines=$(wc -l <"$text")
+crlf=$(tr -cd '\r' <"$text" | wc -c)
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || { echo "the readme's $lines lines do not all end in CR LF ($crlf do)"; fail=1; }
-grep -q "administrator" "$work/x/$name/README.txt" || { echo "the readme does not say to run as administrator"; fail=1; }
-grep -q "Windows 2000" "$work/x/$name/README.txt" || { echo "the readme does not name Windows 2000"; fail=1; }
-[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program) and README.txt"
+[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode) and README.txt"
 exit $fail

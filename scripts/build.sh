@@ -18,6 +18,8 @@ run_logged "$logs/build-windows.log" sh -c \
 echo "== windows: the release package (log $logs/package.log)"
 fresh_log "$logs/package.log"
 run_logged "$logs/package.log" cpack --config build/windows/CPackConfig.cmake
+# Whether the release is signed (packaging/sign-release.cmake says).
+sed -n 's/^-- release: /   release: /p' "$logs/package.log"
 echo "== native: zvptool (log $logs/build-native.log)"
 fresh_log "$logs/build-native.log"
 run_logged "$logs/build-native.log" sh -c \

@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ make
 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
-wine wine32:i386
+zlib1g-dev libz-mingw-w64-dev
+wine wine32:i386 fonts-wine
 xvfb imagemagick fonts-ipafont-gothic
+osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
 jq"

@@ -1,6 +1,9 @@
-// The checksums the PNG writer relies on, and the layout of what it writes.
-// That a PNG reader takes the files is checked by check-png.sh.
+// What the PNG writer writes, read back chunk by chunk with zlib: the
+// layout, every chunk's CRC, and image data that inflates to the very rows
+// it was given. That other PNG readers take the files: check-png.sh.
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <cstring>
 
@@ -8,37 +11,54 @@
 
 namespace {
 
-using robot::Adler32;
-using robot::Crc32;
 using robot::EncodePng;
+using robot::RgbBytes;
 
-const uint8_t* Bytes(const char* text)
+uint32_t BigEndian32(const uint8_t* at)
 {
-    return reinterpret_cast<const uint8_t*>(text);
+    return static_cast<uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
 }
 
-TEST(PngChecksums, KnownValues)
-{
-    EXPECT_EQ(Crc32(Bytes("123456789"), 9), 0xCBF43926u);
-    EXPECT_EQ(Crc32(Bytes(""), 0), 0u);
-    EXPECT_EQ(Crc32(Bytes("IEND"), 4), 0xAE426082u);  // the CRC every PNG ends with
-    EXPECT_EQ(Adler32(Bytes("Wikipedia"), 9), 0x11E60398u);
-    EXPECT_EQ(Adler32(Bytes(""), 0), 1u);
-    // Both continue across pieces.
-    EXPECT_EQ(Crc32(Bytes("6789"), 4, Crc32(Bytes("12345"), 5)), 0xCBF43926u);
-    EXPECT_EQ(Adler32(Bytes("pedia"), 5, Adler32(Bytes("Wiki"), 4)), 0x11E60398u);
-}
+struct CChunk {
+    std::string type;
+    std::vector<uint8_t> data;
+};
 
-TEST(PngChecksums, AdlerModulusOnLongRuns)
+// The chunks of a PNG file, each checked against its CRC; a failure names
+// what was wrong.
+::testing::AssertionResult ReadChunks(const std::vector<uint8_t>& png, std::vector<CChunk>& chunks)
 {
-    // 70000 bytes of 0xFF pass the modulus many times over.
-    const std::vector<uint8_t> ones(70000, 0xFF);
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : ones) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0)
+        return ::testing::AssertionFailure() << "no PNG signature";
+    size_t at = 8;
+    while (at < png.size()) {
+        if (png.size() - at < 12)
+            return ::testing::AssertionFailure() << "a chunk cut short at " << at;
+        const uint32_t length = BigEndian32(png.data() + at);
+        if (length > png.size() - at - 12)
+            return ::testing::AssertionFailure() << "chunk at " << at << " claims " << length;
+        const uint8_t* type = png.data() + at + 4;
+        const uLong crc = crc32(0L, type, 4 + length);
+        if (BigEndian32(type + 4 + length) != crc)
+            return ::testing::AssertionFailure() << "bad CRC in the chunk at " << at;
+        chunks.push_back({std::string(reinterpret_cast<const char*>(type), 4),
+                          std::vector<uint8_t>(type + 4, type + 4 + length)});
+        at += 12 + length;
     }
-    EXPECT_EQ(Adler32(ones.data(), ones.size()), (b << 16) | a);
+    return ::testing::AssertionSuccess();
+}
+
+// 0x00RRGGBB pixels that change from one to the next, as text and edges do.
+std::vector<uint32_t> Varied(size_t count)
+{
+    std::vector<uint32_t> pixels(count);
+    uint32_t state = 12345;
+    for (uint32_t& p : pixels) {
+        state = state * 1103515245u + 12345u;
+        p = (state >> 8) & 0xFFFFFF;
+    }
+    return pixels;
 }
 
 TEST(PngEncoding, RefusesSizesThatDoNotMatch)
@@ -48,26 +68,71 @@ TEST(PngEncoding, RefusesSizesThatDoNotMatch)
     EXPECT_TRUE(EncodePng(-1, -1, {1}).empty());
 }
 
-TEST(PngEncoding, LargeImagesSplitIntoStoredBlocks)
+TEST(PngEncoding, InflatesToTheRowsOfThePixelsGiven)
 {
-    // 200 x 120 RGB is 72120 bytes of rows: two stored blocks.
-    const std::vector<uint8_t> png =
-        EncodePng(200, 120, std::vector<uint32_t>(200 * 120, 0x102030));
-    ASSERT_GT(png.size(), 72120u);
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    EXPECT_EQ(std::memcmp(png.data(), signature, 8), 0);
-    // IDAT starts after the signature and the 25-byte IHDR chunk.
-    const size_t idat = 8 + 25;
-    EXPECT_EQ(std::memcmp(png.data() + idat + 4, "IDAT", 4), 0);
-    const uint8_t* zlib = png.data() + idat + 8;
-    EXPECT_EQ(zlib[0], 0x78);
-    EXPECT_EQ((zlib[0] * 256 + zlib[1]) % 31, 0);
-    EXPECT_EQ(zlib[2], 0) << "first block is not the last";
-    EXPECT_EQ(zlib[3] | zlib[4] << 8, 65535);
-    const uint8_t* second = zlib + 2 + 5 + 65535;
-    EXPECT_EQ(second[0], 1) << "second block is the last";
-    EXPECT_EQ(second[1] | second[2] << 8, 72120 - 65535);
-    EXPECT_EQ((second[1] | second[2] << 8) ^ (second[3] | second[4] << 8), 0xFFFF);
+    const struct {
+        const char* name;
+        int width, height;
+        std::vector<uint32_t> pixels;
+    } kImages[] = {
+        {"one pixel", 1, 1, {0xFEDCBA}},
+        {"3 x 2", 3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}},
+        {"flat 200 x 120", 200, 120, std::vector<uint32_t>(200 * 120, 0x102030)},
+        {"varied 97 x 61", 97, 61, Varied(97 * 61)},
+    };
+    for (const auto& image : kImages) {
+        SCOPED_TRACE(image.name);
+        std::vector<CChunk> chunks;
+        ASSERT_TRUE(ReadChunks(EncodePng(image.width, image.height, image.pixels), chunks));
+        ASSERT_EQ(chunks.size(), 3u);
+        EXPECT_EQ(chunks[0].type, "IHDR");
+        EXPECT_EQ(chunks[1].type, "IDAT");
+        EXPECT_EQ(chunks[2].type, "IEND");
+        EXPECT_TRUE(chunks[2].data.empty());
+        const std::vector<uint8_t>& header = chunks[0].data;
+        ASSERT_EQ(header.size(), 13u);
+        EXPECT_EQ(BigEndian32(header.data()), static_cast<uint32_t>(image.width));
+        EXPECT_EQ(BigEndian32(header.data() + 4), static_cast<uint32_t>(image.height));
+        EXPECT_EQ(std::vector<uint8_t>(header.begin() + 8, header.end()),
+                  (std::vector<uint8_t>{8, 2, 0, 0, 0}))
+            << "8-bit RGB, deflate, no interlace";
+
+        // Each row: filter type None, then the row's RGB bytes.
+        const size_t rowBytes = 3 * static_cast<size_t>(image.width);
+        const std::vector<uint8_t> rgb = RgbBytes(image.pixels);
+        std::vector<uint8_t> rows;
+        for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+            rows.push_back(0);
+            rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+                        rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
+        }
+        std::vector<uint8_t> inflated(rows.size() + 1);
+        uLongf size = static_cast<uLongf>(inflated.size());
+        const std::vector<uint8_t>& packed = chunks[1].data;
+        ASSERT_EQ(uncompress(inflated.data(), &size, packed.data(), static_cast<uLong>(packed.size())),
+                  Z_OK)
+            << "a whole zlib stream, its Adler-32 right";
+        inflated.resize(size);
+        EXPECT_TRUE(inflated == rows);
+    }
+}
+
+TEST(PngEncoding, FlatAreasShrink)
+{
+    // A window's worth of one colour with a border: 921600 bytes of pixels.
+    std::vector<uint32_t> pixels(640 * 480, 0xD4D0C8);
+    for (int x = 0; x < 640; ++x)
+        pixels[static_cast<size_t>(x)] = pixels[static_cast<size_t>(479 * 640 + x)] = 0x000080;
+    const std::vector<uint8_t> png = EncodePng(640, 480, pixels);
+    ASSERT_FALSE(png.empty());
+    EXPECT_LT(png.size(), 921600u / 100);
+}
+
+TEST(PngEncoding, RgbBytesAreRedGreenBlueInPixelOrder)
+{
+    EXPECT_EQ(RgbBytes({0x123456, 0xABCDEF}),
+              (std::vector<uint8_t>{0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF}));
+    EXPECT_TRUE(RgbBytes({}).empty());
 }
 
 }  // namespace

@@ -194,6 +194,16 @@ FileReport JudgeFile(const char* fileName)
     return report;
 }
 
+std::string NoEntryWarning(const FileReport& report)
+{
+    if (!report.loaded || !report.entries.empty())
+        return std::string();
+    const ZvpHeader& h = report.check.header;
+    return std::string(kNoEntry) + " (vendor " + Quoted(h.vendor) + ", product " + Quoted(h.product) +
+           ", revision " + Quoted(h.revision) + "): this program would refuse " + report.fileName +
+           ", written all the same";
+}
+
 void PrintText(const FileReport& report)
 {
     PrintField("file:", report.fileName);
@@ -245,6 +255,10 @@ void PrintJson(const FileReport& report)
             JsonMember("revision", JsonText(h.revision)),
             JsonMember("checksumStored", JsonNumber(h.checksum)),
             JsonMember("checksumComputed", check.checksumComputed ? JsonNumber(check.computedChecksum) : JsonNull()),
+            // The same two as the text report shows them.
+            JsonMember("checksumStoredHex", JsonString(Hex16(h.checksum))),
+            JsonMember("checksumComputedHex",
+                       check.checksumComputed ? JsonString(Hex16(check.computedChecksum)) : JsonNull()),
         });
         download = JsonObject({
             JsonMember("headerBlockLength", JsonNumber(h.DataOffset())),

@@ -36,6 +36,11 @@ struct FileReport {
 
 FileReport JudgeFile(const char* fileName);
 
+// The warning for a file that was read whole but whose header no entry of
+// the program accepts (the program would refuse it; another build may
+// not); empty when an entry accepts it or the file was not read.
+std::string NoEntryWarning(const FileReport& report);
+
 // One line per field, the verdict last; or the same as one JSON object.
 void PrintText(const FileReport& report);
 void PrintJson(const FileReport& report);

@@ -39,8 +39,10 @@ const char kUsage[] =
     "      when OUT is DATA itself under any name, when OUT exists (--force\n"
     "      replaces it) and when the updater would refuse the result. It writes\n"
     "      a temporary file in OUT's folder and renames it, so OUT is never left\n"
-    "      half written. When DATA is not a whole number of blocks it warns on\n"
-    "      standard error how many bytes the drive will never receive.\n"
+    "      half written. It warns on standard error, and still writes OUT, when\n"
+    "      DATA is not a whole number of blocks (how many bytes the drive will\n"
+    "      never receive) and when no entry of the updater's entry list accepts\n"
+    "      the header (the file may be meant for another build).\n"
     "\n"
     "exit codes:\n"
     "  0  info: the updater accepts FILE; make: OUT was written\n"
@@ -212,6 +214,10 @@ int Make(int argc, char** argv)
                      "will never receive the last %lu bytes\n",
                      static_cast<unsigned long>(header.dataSize), static_cast<unsigned long>(header.blockSize),
                      static_cast<unsigned long>(header.BytesLeftOut()));
+    // Judged as info judges it, from the file as written.
+    const std::string noEntry = NoEntryWarning(JudgeFile(outName));
+    if (!noEntry.empty())
+        std::fprintf(stderr, "zvptool: warning: %s\n", noEntry.c_str());
     std::printf("wrote %s: %lu bytes, %lu data bytes in %lu blocks of %lu, checksum %s\n", outName,
                 static_cast<unsigned long>(file.size()), static_cast<unsigned long>(header.dataSize),
                 static_cast<unsigned long>(header.BlockCount()), static_cast<unsigned long>(header.blockSize),

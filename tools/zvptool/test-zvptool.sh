@@ -37,11 +37,12 @@ run() {
 }
 
 # run_limited BLOCKS ARGS...: run, with files limited to BLOCKS blocks of 512
-# bytes, so a write past that fails part-way, for root too. The signal that
-# the limit sends is ignored, so the write fails and the tool goes on.
+# bytes, so a write past that fails part-way, for root too. The native tool
+# must cope with the signal that the limit sends by itself; under Wine the
+# signal would end Wine's own process, so it is ignored for the Windows tool.
 run_limited() {
     (
-        trap '' XFSZ
+        [ -z "$exe" ] || trap '' XFSZ
         ulimit -f "$1" || exit 99
         shift
         run "$@"
@@ -251,11 +252,19 @@ tail -n 1 out.txt | grep -q '^verdict:' || fail "the verdict is not the last lin
 cp good.zvp rx-318k-p_dad.zvp
 run info rx-318k-p_dad.zvp
 grep -q '^note:' out.txt && fail "a file under the name the program looks for (in any case) got the name note"
+# make writes a file whose header no entry accepts, warning on standard
+# error: it may be meant for another build of the program.
 run make --vendor OTHER --product RX-318K-P --revision DAD --block-size 2 data10 other.zvp
+expect "make unknown header" 0 "wrote other.zvp: 138 bytes"
+expect_stderr "make unknown header" 'zvptool: warning: no entry of this program accepts this header (vendor "OTHER", product "RX-318K-P", revision "DAD"): this program would refuse other.zvp, written all the same'
+grep -q warning std.txt && fail "make unknown header: the warning went to standard output"
+[ "$(size_of other.zvp)" = 138 ] || fail "make unknown header: other.zvp holds $(size_of other.zvp) bytes"
 run info other.zvp
 expect "unknown header" 1 "verdict:            rejected: no entry of this program accepts this header"
 expect "unknown header: no entry" 1 "entry:              no entry of this program accepts this header"
 run make --vendor KELM --product RX-318K-P --revision DAE --block-size 2 data10 other-revision.zvp
+expect "make other new revision" 0 "wrote other-revision.zvp"
+expect_stderr "make other new revision" 'no entry of this program accepts this header (vendor "KELM", product "RX-318K-P", revision "DAE")'
 run info other-revision.zvp
 expect "other new revision" 1 "rejected: no entry of this program accepts this header"
 
@@ -264,7 +273,8 @@ run info --json good.zvp
 expect_json "json accepted" '.verdict == "accepted" and .exitCode == 0 and .reason == "" and .file == "good.zvp"'
 expect_json "json header" '.header.headerLength == 126 and .header.dataOffset == 128 and .header.dataSize == 10
     and .header.blockSize == 4 and .header.vendor == "KELM" and .header.product == "RX-318K-P"
-    and .header.revision == "DAD" and .header.checksumStored == 7705 and .header.checksumComputed == 7705'
+    and .header.revision == "DAD" and .header.checksumStored == 7705 and .header.checksumComputed == 7705
+    and .header.checksumStoredHex == "0x1E19" and .header.checksumComputedHex == "0x1E19"'
 expect_json "json entries" '[.entries[] | [.row, .driveVendor, .driveProduct, .driveRevision, .newRevision,
     .downloadFlag7, .downloadFlag6, .fileName, .fileNameMatches]]
     == [[1, "KELM", "RX-318K-P", "D.A?", "DAD", 0, 1, "RX-318K-P_DAD.ZVP", false],
@@ -273,11 +283,20 @@ expect_json "json download" '.download == {"headerBlockLength": 128, "blocks": 2
 [ "$code" -eq 0 ] || fail "json accepted: exit code $code"
 run info --json bad-sum.zvp
 expect_json "json rejected" '.verdict == "rejected" and .exitCode == 1 and .header.checksumComputed == 7705
+    and .header.checksumStoredHex == "0x1F19" and .header.checksumComputedHex == "0x1E19"
     and (.reason | startswith("the header'"'"'s checksum is 0x1F19"))'
 [ "$code" -eq 1 ] || fail "json rejected: exit code $code"
 run info --json other.zvp
 expect_json "json unknown header" '.verdict == "rejected" and .entries == []
     and .reason == "no entry of this program accepts this header"'
+run info --json past-end.zvp
+expect_json "json no computed checksum" '.header.checksumComputed == null and .header.checksumComputedHex == null
+    and .header.checksumStoredHex == "0x1E19"'
+# The hex texts are what the text report prints.
+run info odd.zvp
+text_sum=$(sed -n 's/^checksum stored: *//p' std.txt)
+run info --json odd.zvp
+expect_json "json hex as the text shows it" ".header.checksumStoredHex == \"$text_sum\" and .header.checksumStoredHex == \"0x0204\""
 run info --json short.zvp
 expect_json "json short file" '.verdict == "rejected" and .header == null and .download == null
     and (.reason | startswith("the file holds 100 bytes"))'

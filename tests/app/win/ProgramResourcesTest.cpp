@@ -1,7 +1,7 @@
 // What ZvpUpdater.exe carries besides its code: icon 128 in two sizes at 16
-// colours, the agreement text, and the manifest that asks for elevation
-// and the common controls of version 6, which Wine's side-by-side loader
-// resolves.
+// colours, the agreement text, the manifest that asks for elevation and the
+// common controls of version 6, which Wine's side-by-side loader resolves,
+// and the version resource that Windows shows in the file's properties.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "tests/app/win/ProgramRun.h"
@@ -91,6 +92,62 @@ TEST_F(ProgramResources, AgreementIs54LinesOf4625BytesEndingInCrLfWithoutAZero)
                        std::ios::binary);
     ASSERT_TRUE(file.good()) << "ZVP_LICENSE_FILE";
     EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+// Read as the file's properties read it: through the system's version calls.
+TEST(ProgramVersion, NamesTheProgramItsMakerAndVersionOnePointZeroPointOnePointTwo)
+{
+    const std::wstring program = ShippedProgram();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &handle);
+    ASSERT_GT(size, 0u) << "no version resource, error " << GetLastError();
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, block.data()));
+
+    void* root = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &root, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(root);
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010002u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00010002u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+
+    // One translation, US English in Unicode, the block the texts are in.
+    void* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &translation, &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(static_cast<const WORD*>(translation)[0], 0x0409);
+    EXPECT_EQ(static_cast<const WORD*>(translation)[1], 1200);
+
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } kTexts[] = {
+        {L"CompanyName", L"ZvpUpdater team"},
+        {L"FileDescription", L"ZvpUpdater firmware updater"},
+        {L"FileVersion", L"1.0.1.2"},
+        {L"InternalName", L"ZvpUpdater"},
+        {L"LegalCopyright", L"(C) 2026 ZvpUpdater team"},
+        {L"OriginalFilename", L"ZvpUpdater.exe"},
+        {L"ProductName", L"ZvpUpdater"},
+        {L"ProductVersion", L"1.0.1.2"},
+    };
+    for (const auto& text : kTexts) {
+        SCOPED_TRACE(robot::ToCodePage(text.name));
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + text.name;
+        void* value = nullptr;
+        length = 0;
+        ASSERT_TRUE(VerQueryValueW(block.data(), path.c_str(), &value, &length));
+        ASSERT_GT(length, 0u);
+        EXPECT_EQ(robot::ToCodePage(static_cast<const wchar_t*>(value)), robot::ToCodePage(text.value));
+    }
+    // The name it was built under is the name it is shipped under.
+    EXPECT_EQ(robot::ToCodePage(program.substr(program.find_last_of(L"\\/") + 1)), "ZvpUpdater.exe");
 }
 
 TEST_F(ProgramResources, ManifestAsksForElevationAndCommonControlsSix)

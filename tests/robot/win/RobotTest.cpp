@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/robot/Png.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/MessageBoxReader.h"
 #include "tests/robot/win/Paths.h"
@@ -254,6 +255,61 @@ TEST(RobotCapture, KnownPixels)
     PostMessageW(window, WM_CLOSE, 0, 0);
     WaitForSingleObject(thread, kDefaultWait);
     CloseHandle(thread);
+}
+
+// A box of text, an icon and a button, captured once and written twice:
+// as the PNG screenshot and as raw RGB bytes, which check-png.sh compares
+// with what ImageMagick decodes of the PNG file.
+TEST(RobotCapture, MessageBoxPixels)
+{
+    const INT_PTR result = ShowWithRobot(
+        [] {
+            return MessageBoxW(nullptr, L"Every pixel of this box\r\nis in the screenshot.",
+                               L"RobotCapture", MB_OK | MB_ICONINFORMATION);
+        },
+        [](DWORD thread) {
+            HWND box = WaitForThreadMessageBox(thread);
+            ASSERT_NE(box, nullptr);
+            CImage image;
+            EXPECT_TRUE(CaptureWindow(box, image));
+            EXPECT_GT(image.width * image.height, 10000) << "a box, not a speck";
+            const std::string path = ToCodePage(ScreenshotDir()) + "RobotCapture.MessageBoxPixels";
+            EXPECT_TRUE(WritePng(path + ".png", image.width, image.height, image.pixels));
+            EXPECT_TRUE(WriteRgb(path + ".rgb", image.pixels));
+            PostCommand(box, IDOK);
+        });
+    EXPECT_EQ(result, IDOK);
+}
+
+// The face GDI gives for a request of this face at this height.
+std::wstring FaceFor(const wchar_t* face, int height, TEXTMETRICW& metrics)
+{
+    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, face);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t got[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, got);
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return got;
+}
+
+// The prefix has Windows' own fonts (Wine's, from fonts-wine), so windows
+// look and measure as on Windows: the bitmap MS Sans Serif of the dialog
+// templates, 13 pixels high at 8 points, and Marlett, which draws the
+// caption buttons. Without them Wine maps both to another font.
+TEST(RobotPrefix, HasWindowsOwnFonts)
+{
+    TEXTMETRICW metrics = {};
+    EXPECT_EQ(FaceFor(L"MS Sans Serif", -MulDiv(8, 96, 72), metrics), L"MS Sans Serif");
+    EXPECT_EQ(metrics.tmHeight, 13);
+    EXPECT_EQ(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE), 0) << "a bitmap font";
+    EXPECT_EQ(FaceFor(L"Marlett", -12, metrics), L"Marlett");
+    EXPECT_EQ(metrics.tmCharSet, SYMBOL_CHARSET);
 }
 
 }  // namespace

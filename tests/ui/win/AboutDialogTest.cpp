@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
+#include "tests/robot/win/Paths.h"
 #include "tests/robot/win/RobotThread.h"
 #include "tests/robot/win/Window.h"
 #include "tests/ui/win/DialogTemplate.h"
@@ -58,6 +59,50 @@ TEST(AboutDialog, OkAndCancelAreTheFrameworks)
         EXPECT_STREQ(about.m_strBuildCode, "changed");
     }
     EXPECT_STREQ(CAboutDialog().m_strBuildCode, "47RX31KPQ0M5");
+}
+
+// The lines the text of a static control takes in its own font and width,
+// as the control breaks it (SS_LEFT breaks at words).
+int LinesShown(HWND control)
+{
+    const std::wstring text = ReadText(control);
+    RECT area = {};
+    GetClientRect(control, &area);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight > 0 ? (area.bottom - area.top) / metrics.tmHeight : 0;
+}
+
+// The box in the font it was laid out in, MS Sans Serif 8 (Wine's own
+// under Wine): dialog base units of 6 by 13 pixels as on Windows at 96
+// dots per inch, and every text on one line of its 82 units.
+TEST(AboutDialog, ShowsItsTextsOnOneLineEachInItsOwnFont)
+{
+    CAboutDialog about;
+    const INT_PTR result = ShowWithRobot([&] { return about.DoModal(); }, [&](DWORD thread) {
+        HWND box = WaitForThreadDialog(thread, L"About ZvpUpdater");
+        ASSERT_NE(box, nullptr);
+        RECT units = {0, 0, 4, 8};
+        ASSERT_TRUE(MapDialogRect(box, &units));
+        EXPECT_EQ(units.right, 6);
+        EXPECT_EQ(units.bottom, 13);
+        int texts = 0;
+        for (HWND child : ListChildren(box)) {
+            if (ReadClassName(child) != L"Static" || (ReadStyle(child) & SS_TYPEMASK) != SS_LEFT)
+                continue;
+            ++texts;
+            EXPECT_EQ(LinesShown(child), 1) << ToCodePage(ReadText(child));
+        }
+        EXPECT_EQ(texts, 2) << "the version and the copyright";
+        PostCommand(box, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +123,10 @@ bool IsSameFile(const char* a, const char* b)
 
 bool WriteFileWhole(const char* path, const std::vector<uint8_t>& bytes, bool replace, std::string& problem)
 {
+    // A write past the file size limit (ulimit -f) raises SIGXFSZ, whose
+    // default ends the process and leaves the temporary file behind; ignored,
+    // the write fails with EFBIG and the temporary file is removed below.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string target = path;
     std::string temp = FolderOf(target) + "." + BaseNameOf(target) + ".zvptool-XXXXXX";
     const int fd = mkstemp(&temp[0]);
