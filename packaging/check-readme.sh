@@ -50,6 +50,10 @@ need "Digital Signatures" "how Windows shows the signature"
 need "osslsigncode verify" "how to check the signature elsewhere"
 need "administrator" "to run as administrator"
 need "Windows 2000" "which Windows it runs on"
+for module in ZvpUpdater_DE.DLL ZvpUpdater_JP.DLL ZvpUpdater_CN.DLL; do
+    need "$module" "which language module it ships"
+done
+need "system locale" "what chooses the language"
 
 long=$(tr -d '\r' <"$readme" | awk 'length($0) > 79 {print NR": "$0}')
 [ -z "$long" ] || { echo "lines longer than 79 columns:"; echo "$long"; fail=1; }
