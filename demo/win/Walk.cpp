@@ -48,7 +48,6 @@
 #include "tests/robot/win/Paths.h"
 #include "tests/robot/win/Process.h"
 #include "tests/robot/win/Window.h"
-#include "tests/ui/win/DialogTemplate.h"
 #include "tests/ui/MainDialogRows.h"
 #include "tests/ui/MessageText.h"
 #include "ui/Message.h"
@@ -100,12 +99,9 @@ std::string Quoted(const std::string& text)
 // start-up chooses it; empty when there is none.
 std::wstring ChosenModule(const std::wstring& program)
 {
-    char language[8] = {};
-    GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE, language, sizeof language);
-    const std::string id = language;
-    const wchar_t* suffix = id == "0404" ? L"_CN" : id == "0407" ? L"_DE" : id == "0411" ? L"_JP" : nullptr;
+    const std::wstring suffix = program_test::ChosenModuleSuffix();
     const size_t dot = program.find_last_of(L'.');
-    if (suffix == nullptr || dot == std::wstring::npos)
+    if (suffix.empty() || dot == std::wstring::npos)
         return std::wstring();
     const std::wstring module = program.substr(0, dot) + suffix + L".DLL";
     return GetFileAttributesW(module.c_str()) != INVALID_FILE_ATTRIBUTES ? module : std::wstring();
@@ -412,23 +408,10 @@ private:
     }
 
     // --- what the program holds and wrote ---
-    // Every button and label of the template shows its text, the About
-    // box's caption too: the template of the module, else the program's.
     void RequireTemplateTexts(HWND dialog, UINT id) const
     {
-        DialogTemplate shape;
-        if (!ReadDialogTemplate(m_texts, id, shape).empty())
-            Require(ReadDialogTemplate(m_resources, id, shape).empty(), "the program has no template");
-        if (id == IDD_ABOUTBOX)
-            RequireText("the caption", ToCodePage(ReadText(dialog), CP_UTF8), shape.caption);
-        for (const DialogItem& item : shape.items) {
-            if ((item.className != "button" && item.className != "static") || item.text.empty() ||
-                item.text[0] == '#')
-                continue;
-            const std::wstring text = FromCodePage(item.text, CP_UTF8);
-            Require(FindWindowExW(dialog, nullptr, FromCodePage(item.className).c_str(), text.c_str()) != nullptr,
-                    "no " + item.className + " shows " + Quoted(item.text));
-        }
+        const std::string missing = program_test::MissingTemplateTexts(dialog, id, m_texts, m_resources);
+        Require(missing.empty(), missing);
     }
     std::string Text(const CMessage& message) const
     {
