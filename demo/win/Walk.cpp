@@ -365,9 +365,11 @@ private:
         Require(SaveScreenshot(window, m_shotName), "its screenshot did not settle");
         return "screenshots/" + m_shotName + ".png";
     }
+    // Texts are in the system's code page; the line goes out as UTF-8, for
+    // the terminal and the log of the machine that runs Wine.
     static void Print(const std::string& line)
     {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", ToCodePage(FromCodePage(line), CP_UTF8).c_str());
         std::fflush(stdout);
     }
 
