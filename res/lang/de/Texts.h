@@ -35,7 +35,7 @@
 #define ZVP_STRING_106 "Es wurde kein Laufwerk %1 gefunden."
 #define ZVP_STRING_107 "Entnehmen Sie den Datenträger aus dem Laufwerk %1, und schließen Sie die Laufwerksschublade.\n\nKlicken Sie dann auf ""Ja"", um fortzufahren."
 #define ZVP_STRING_108 "Die Aktualisierung wurde abgebrochen."
-#define ZVP_STRING_109 "Die Firmware-Datendatei ist nicht für das Laufwerk %1 bestimmt."
+#define ZVP_STRING_109 "Die Firmware-Datei ist nicht für das Laufwerk %1 bestimmt."
 #define ZVP_STRING_110 "Die Aktualisierung der Firmware ist fehlgeschlagen.\r\n%1"
 #define ZVP_STRING_111 "Die Firmware wurde erfolgreich aktualisiert.\nStarten Sie den Computer neu, damit die Änderungen wirksam werden.\r\n\r\nMöchten Sie den Computer jetzt neu starten?"
 #define ZVP_STRING_112 "Für das Laufwerk %1 wurde keine Firmware-Datei gefunden."
