@@ -40,7 +40,7 @@
 #define ZVP_STRING_111 "Die Firmware wurde erfolgreich aktualisiert.\nStarten Sie den Computer neu, damit die Änderungen wirksam werden.\r\n\r\nMöchten Sie den Computer jetzt neu starten?"
 #define ZVP_STRING_112 "Für das Laufwerk %1 wurde keine Firmware-Datei gefunden."
 #define ZVP_STRING_113 "Es wurden %1 Firmware-Dateien gefunden.\r\nLegen Sie nur eine Firmware-Datei für das Laufwerk %2 in dieses Verzeichnis."
-#define ZVP_STRING_114 "Ein %1 wurde gefunden, aktualisierbar auf Firmware-Revision %2.\r\nKlicken Sie auf ""Aktualisieren"", um die Firmware des Laufwerks zu aktualisieren."
+#define ZVP_STRING_114 "Ein %1 wurde gefunden, aktualisierbar auf Firmware-Revision %2.\r\nKlicken Sie auf ""Aktualisieren"", um die Firmware zu aktualisieren."
 #define ZVP_STRING_115 "  1. Beenden Sie vor der Aktualisierung alle laufenden Anwendungen.\n  2. Greifen Sie während der Aktualisierung nicht auf %1 zu.\n  3. Beenden Sie während der Aktualisierung nicht das Programm, fahren Sie\n      das System nicht herunter, und schalten Sie den Computer nicht aus.\n\n"
 #define ZVP_STRING_116 "Möchten Sie die Firmware des Laufwerks %1 auf Version %2 aktualisieren?"
 #define ZVP_STRING_117 "Aktualisierung läuft..."
