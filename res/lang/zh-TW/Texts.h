@@ -35,7 +35,7 @@
 #define ZVP_STRING_106 "找不到 %1 光碟機。"
 #define ZVP_STRING_107 "請從 %1 取出光碟片，並關上光碟托盤。\n\n然後按一下「是」繼續。"
 #define ZVP_STRING_108 "已停止更新。"
-#define ZVP_STRING_109 "此韌體資料檔案不適用於 %1。"
+#define ZVP_STRING_109 "此韌體檔案不適用於 %1。"
 #define ZVP_STRING_110 "韌體更新失敗。\r\n%1"
 #define ZVP_STRING_111 "韌體已順利更新。\n您必須重新啟動電腦，變更才會生效。\r\n\r\n要立即重新啟動電腦嗎？"
 #define ZVP_STRING_112 "找不到適用於光碟機 %1 的韌體檔案。"
