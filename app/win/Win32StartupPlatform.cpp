@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/win/ModuleAsData.h"
 #include "app/win/OsVersion.h"
 #include "app/win/SequenceDialogs.h"
 #include "framework/win/MessageBox.h"
@@ -35,7 +36,7 @@ Function SystemFunction(const char* module, const char* name)
 
 void CWin32StartupPlatform::LimitDllSearch()
 {
-    // Windows 7 with KB2533623, and later: the system folder alone.
+    // Windows 8, and Vista and 7 with KB2533623: the system folder alone.
     typedef BOOL(WINAPI * SetDefaultDllDirectoriesCall)(DWORD);
     const auto setDefault =
         SystemFunction<SetDefaultDllDirectoriesCall>("kernel32.dll", "SetDefaultDllDirectories");
@@ -92,13 +93,8 @@ BOOL CWin32StartupPlatform::LoadResourceModule(const CString& path)
 {
     // A module that cannot be loaded is no failure: no system box about it.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    // As data: the module's code (its entry point) never runs in this
-    // elevated process. Windows 2000 and XP do not know the second flag
-    // and refuse it as a parameter; data alone still maps the resources.
-    HMODULE module =
-        LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
-        module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    // As data: the module's code never runs in this elevated process.
+    HMODULE module = LoadModuleAsData(path);
     SetErrorMode(oldMode);
     if (module == nullptr)
         return FALSE;

@@ -304,7 +304,12 @@ CAcceptedRun AcceptAndExit(const std::wstring& program, const std::string& caseN
         return run;
     PostCommand(consent, IDOK);
     WaitForWindowGone(consent);
-    if (HWND main = WaitForDialog(process.GetId(), "main", 5000)) {
+    // The main dialog, or the end of a program that could not show it.
+    HWND main = nullptr;
+    for (const DWORD start = GetTickCount(); main == nullptr && process.IsRunning() &&
+                                             GetTickCount() - start < kDefaultWait;)
+        main = WaitForDialog(process.GetId(), "main", 100);
+    if (main != nullptr) {
         run.dialogs.push_back("main");
         run.mainTitle = PictureOf(main, SS_BITMAP);
         PostCommand(main, IDCANCEL);

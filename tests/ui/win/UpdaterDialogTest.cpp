@@ -140,6 +140,27 @@ TEST(UpdaterDialog, AModuleWithAnEmptyAboutTextAddsNeitherEntryNorSeparator)
     EXPECT_NE(shown.bigIcon, programIcon);
 }
 
+TEST(UpdaterDialog, AStringBlockTheModuleHasIsItsOwnOneItLacksIsTheProgramsOwn)
+{
+    CTestLanguageModule language(L"UiTestLanguage.DLL");
+    ASSERT_NE(language.m_module, nullptr);
+    ASSERT_EQ(FindResourceA(language.m_module, MAKEINTRESOURCEA(IDS_FIRMWARE_BROKEN / 16 + 1),
+                            RT_STRING),
+              nullptr)
+        << "the module lacks the block of strings 112 to 127";
+    const struct {
+        UINT id;
+        const char* text;
+    } kStrings[] = {
+        {IDS_ABOUTBOX, ""},  // its block is the module's: empty, as the module has it
+        {IDS_ALREADY_RUNNING, "Other updater is already running."},
+        {IDS_NO_FIRMWARE_FILE, "Unable to find the firmware file for the drive %1."},
+        {IDS_FIRMWARE_BROKEN, "The firmware data has broken."},
+    };
+    for (const auto& string : kStrings)
+        EXPECT_EQ(std::string(AfxLoadString(string.id)), string.text) << string.id;
+}
+
 // The About box the robot finds open over the dialog, as a user sees it.
 void ExpectTheAboutBoxOver(HWND dialog, DWORD thread, const std::string& screenshot)
 {
