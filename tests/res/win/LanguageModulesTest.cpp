@@ -56,9 +56,9 @@ struct SizeForFit {
     int control;
     short cx, cy;
 };
-const SizeForFit kSizesForFit[] = {
-    {"", 0, 0, 0, 0},  // none yet
-};
+// None: every translation fits the program's sizes (seen in the screenshots
+// of the road and of the demonstration's walks in each language).
+const std::vector<SizeForFit> kSizesForFit;
 
 std::string ModulePath(const ModuleCase& module)
 {
