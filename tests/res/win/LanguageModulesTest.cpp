@@ -3,7 +3,8 @@
 // resources only, all of them in its language; its string table has the
 // program's ids, each string the program's inserts and line breaks; its
 // templates have the program's controls, classes, styles and places, in a
-// font that shows its script; it carries its own agreement and no icon,
+// font that shows its script (glyphs for every character under Wine too);
+// it carries its own agreement and no icon,
 // title picture or version, which stay the program's.
 #include <windows.h>
 
@@ -313,6 +314,45 @@ TEST_P(LanguageModules, CarriesItsOwnAgreementInCrLfLinesWithoutAZero)
     EXPECT_EQ(translated.substr(translated.size() - 2), "\r\n");
     for (size_t at = translated.find('\n'); at != std::string::npos; at = translated.find('\n', at + 1))
         EXPECT_TRUE(at > 0 && translated[at - 1] == '\r') << "a bare LF at byte " << at;
+}
+
+// The prefix shows each module's script: every character of its templates'
+// texts has a glyph in the font its templates name (under Wine, the
+// prefix's replacement for a font that Windows has and Wine has not).
+TEST_P(LanguageModules, EveryTemplateTextHasGlyphsInTheTemplatesFont)
+{
+    for (UINT dialog : kDialogs) {
+        SCOPED_TRACE("template " + std::to_string(dialog));
+        DialogTemplate shape;
+        ASSERT_EQ(ReadDialogTemplate(m_module, dialog, shape), "");
+        std::string texts = shape.caption;
+        for (const DialogItem& item : shape.items) {
+            if (item.text.rfind('#', 0) != 0)
+                texts += item.text;
+        }
+        const std::wstring wide = robot::FromCodePage(texts, CP_UTF8);
+        if (wide.empty())
+            continue;
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        LOGFONTW font{};
+        font.lfHeight = -MulDiv(shape.pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
+        font.lfCharSet = DEFAULT_CHARSET;
+        const std::wstring face = robot::FromCodePage(shape.font, CP_UTF8);
+        wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+        HFONT handle = CreateFontIndirectW(&font);
+        HGDIOBJ old = SelectObject(dc, handle);
+        std::vector<WORD> glyphs(wide.size());
+        const DWORD found = GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(),
+                                             GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        DeleteObject(handle);
+        DeleteDC(dc);
+        ASSERT_EQ(found, wide.size());
+        for (size_t i = 0; i < wide.size(); ++i)
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<unsigned>(wide[i])
+                                         << " in " << shape.font;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageModules, testing::ValuesIn(kModules),
