@@ -58,8 +58,10 @@ void* AllocateOrThrow(size_t size)
 constexpr uint32_t kDataSize = 4 * 1024 * 1024;
 constexpr uint32_t kBlockSize = 32 * 1024;
 
-// A 4 MiB firmware file for the default simulated drive, in the temporary folder.
-std::string WriteFirmwareFile()
+// A 4 MiB firmware file for the default simulated drive, in the temporary
+// folder. With oddHeader its header length is 127, so that the data, and
+// every block, starts at an odd offset.
+std::string WriteFirmwareFile(bool oddHeader = false)
 {
     std::vector<uint8_t> data(kDataSize);
     for (uint32_t i = 0; i < kDataSize; ++i)
@@ -73,6 +75,10 @@ std::string WriteFirmwareFile()
     CString problem;
     if (!BuildZvpFile(fields, data.data(), data.size(), file, problem))
         return std::string();
+    if (oddHeader) {
+        file.insert(file.begin() + 128, 0);
+        file[0] = 127;
+    }
     const std::string path =
         (std::filesystem::temp_directory_path() / "zvp-update-bench.zvp").string();
     std::ofstream out(path, std::ios::binary);
@@ -88,11 +94,21 @@ CDriveInfo FirstDrive()
     return drive;
 }
 
-// The download alone, repeated on one loaded image.
-void BM_UpdateFourMegabytes(benchmark::State& state)
+// The download alone, repeated on one loaded image; with throughCopy the
+// image's blocks lie off the 4-byte alignment that the drive's adapter
+// asks for, so each goes out through the aligned copy.
+void RunUpdate(benchmark::State& state, bool throughCopy)
 {
-    const std::string path = WriteFirmwareFile();
-    CSimTransport transport(std::vector<CSimDrive>{CSimDrive()});
+    const std::string path = WriteFirmwareFile(throughCopy);
+    CSimDrive drive;
+    if (throughCopy) {
+        CAdapterLimits adapter;
+        adapter.m_nMaximumTransferLength = 0x100000;
+        adapter.m_nMaximumPhysicalPages = 256;
+        adapter.m_alignmentMask = 3;
+        drive.adapter = adapter;
+    }
+    CSimTransport transport(std::vector<CSimDrive>{drive});
     transport.Drive(0).Loader().keepReceivedBytes = false;  // the drive's memory is not ours
     CCdCommand command(&transport);
     g_pCommand = &command;
@@ -121,7 +137,18 @@ void BM_UpdateFourMegabytes(benchmark::State& state)
     g_pCommand = nullptr;
     std::filesystem::remove(path);
 }
+
+void BM_UpdateFourMegabytes(benchmark::State& state)
+{
+    RunUpdate(state, false);
+}
 BENCHMARK(BM_UpdateFourMegabytes)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateFourMegabytesThroughTheAlignedCopy(benchmark::State& state)
+{
+    RunUpdate(state, true);
+}
+BENCHMARK(BM_UpdateFourMegabytesThroughTheAlignedCopy)->Unit(benchmark::kMicrosecond);
 
 // Reading the file and downloading it once, with the peak heap use of both.
 void BM_LoadAndUpdatePeakMemory(benchmark::State& state)

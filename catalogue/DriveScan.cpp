@@ -46,19 +46,22 @@ int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>
     command.RescanDevices();
 
     // One reply buffer for every answer: bytes past an answer stay zero, so a
-    // record never holds another drive's bytes.
-    uint8_t reply[CInquiryInfo::kDataLength] = {};
+    // record never holds another drive's bytes. Aligned as adapters ask of
+    // a data buffer (masks up to 15).
+    alignas(16) uint8_t reply[CInquiryInfo::kDataLength] = {};
 
     for (int i = 0; i < command.GetDeviceCount(); ++i) {
         if (!command.SelectDevice(static_cast<uint32_t>(i)))
             continue;
 
+        // Each answer is read only as far as it arrived: a text cut short
+        // ends where the drive stopped, and a field that never came is empty.
         CInquiryInfo vendorInquiry, inquiry;
         try {
             command.VendorInquiry(reply, kInquiryLength);
-            vendorInquiry.Parse(reply, sizeof reply);
+            vendorInquiry.Parse(reply, command.GetTransferredLength());
             command.Inquiry(reply, kInquiryLength);
-            inquiry.Parse(reply, sizeof reply);
+            inquiry.Parse(reply, command.GetTransferredLength());
         } catch (...) {
             continue;  // not a drive this program can talk to
         }
@@ -67,7 +70,7 @@ int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>
         try {
             command.GetConfiguration(reply, kConfigurationLength, kOnlyStartingFeature,
                                      kRemovableMediumFeature);
-            mechanism = ReadLoadingMechanism(reply, kConfigurationLength);
+            mechanism = ReadLoadingMechanism(reply, command.GetTransferredLength());
         } catch (...) {
             // A drive without the feature list is taken for a tray loader.
         }

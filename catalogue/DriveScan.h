@@ -20,7 +20,8 @@
 int ReadLoadingMechanism(const uint8_t* answer, size_t length);
 
 // Empties drives, rescans the command device's list and appends a record for
-// every supported drive, in list order. A drive that cannot be selected or
+// every supported drive, in list order. Every answer is read only as far as
+// the command device reports it arrived. A drive that cannot be selected or
 // fails either INQUIRY is left out; one whose GET CONFIGURATION fails is kept
 // with loading mechanism 1 (tray). Returns 1 when a drive was kept, else 0.
 // Leaves the last device that was tried selected.

@@ -33,9 +33,16 @@ BOOL CCdCommand::Execute(uint8_t direction, const uint8_t* packet, int packetLen
     // Whatever the drive does not send stays zero.
     if (direction == kDataIn && buffer != nullptr)
         std::memset(buffer, 0, length);
+    m_lastLength = direction == kDataNone ? 0 : length;
     if (m_pTransport->ExecutePacket(direction, packet, packetLength, buffer, length))
         return TRUE;
     throw m_pTransport->GetCommandError();
+}
+
+uint32_t CCdCommand::GetTransferredLength()
+{
+    const uint32_t transferred = m_pTransport->GetTransferredLength();
+    return transferred < m_lastLength ? transferred : m_lastLength;
 }
 
 BOOL CCdCommand::TestUnitReady()

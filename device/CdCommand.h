@@ -28,7 +28,8 @@ public:
 
     // Clears the first length bytes of buffer for data-in, runs the packet,
     // and returns TRUE; throws a copy of the transport's record when the
-    // transport reports failure. Never returns FALSE.
+    // transport reports failure. Never returns FALSE. A data-out command
+    // whose data did not all move is such a failure.
     BOOL Execute(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
                  uint32_t length);
 
@@ -52,6 +53,13 @@ public:
     BOOL RescanDevices() { return m_pTransport->RescanDevices(); }
     BOOL DisableMediaChangeNotification() { return m_pTransport->DisableMediaChangeNotification(); }
     CString GetDeviceName() { return m_pTransport->GetDeviceName(); }
+    BOOL GetAdapterLimits(CAdapterLimits& limits) { return m_pTransport->GetAdapterLimits(limits); }
+
+    // The data bytes that the last Execute moved, as its transport reports
+    // them and never more than its length: of a data-in command, the bytes
+    // of the answer that arrived (the rest of the buffer is zero), also when
+    // it threw. A reader of an answer looks at no byte past it.
+    uint32_t GetTransferredLength();
 
     // OR-ed into byte 1 of GET EVENT STATUS NOTIFICATION (bit 0 is Polled).
     // 0 from construction; the readiness test sets it to 1 for good.
@@ -62,6 +70,7 @@ private:
     uint8_t LunBits() { return static_cast<uint8_t>(GetLun() << 5); }
 
     CTransport* m_pTransport;
+    uint32_t m_lastLength = 0;  // the length given to the last Execute
 };
 
 // The one command device of the program, created at start-up on the

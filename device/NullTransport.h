@@ -16,6 +16,7 @@ public:
     BOOL RescanDevices() override { return FALSE; }
     BOOL DisableMediaChangeNotification() override { return FALSE; }
     CString GetDeviceName() override { return CString(); }
+    uint32_t GetTransferredLength() override { return 0; }
 
     // The one instance, which lives until the process ends.
     static CNullTransport* Get();

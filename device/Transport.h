@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "device/AdapterLimits.h"
 #include "device/CdCommandError.h"
 #include "framework/CString.h"
 #include "framework/Types.h"
@@ -28,7 +29,8 @@ public:
     virtual BOOL SelectDevice(uint32_t index) = 0;
     // Sends the packet with its data to the current device and waits for the
     // end of the command. TRUE only when it completed with status GOOD or
-    // CONDITION MET and without a sense key (JudgeCommandOutcome); after
+    // CONDITION MET, without a sense key and, for data out, with every byte
+    // moved (JudgeCommandOutcome); after
     // FALSE, GetCommandError describes the failure. The data moves directly
     // to or from buffer, which must stay valid until it returns.
     virtual BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength,
@@ -43,4 +45,20 @@ public:
     virtual BOOL DisableMediaChangeNotification() = 0;
     // Short name of the current device as the user sees it, such as E:.
     virtual CString GetDeviceName() = 0;
+
+    // The data bytes that the last packet moved, never more than its
+    // length: for data in, the bytes of the answer that arrived, which are
+    // all that may be read of it. 0 for a packet without a data phase and
+    // for one that failed as a whole or was never sent. A transport that
+    // cannot tell returns kTransferredAsAsked: the whole length counts.
+    static constexpr uint32_t kTransferredAsAsked = 0xFFFFFFFFu;
+    virtual uint32_t GetTransferredLength() { return kTransferredAsAsked; }
+    // The limits of the adapter behind the open current device, for a
+    // caller that must know before it sends a block whether one request can
+    // carry it. FALSE, with limits unchanged, when they are not known.
+    virtual BOOL GetAdapterLimits(CAdapterLimits& limits)
+    {
+        (void)limits;
+        return FALSE;
+    }
 };

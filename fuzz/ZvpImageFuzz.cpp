@@ -117,13 +117,19 @@ void CheckMemoryLayer(const uint8_t* data, size_t size, ZvpHeader& header, ZvpFi
 // The download of an accepted image, against a drive whose identity fits the
 // header, so that it takes every command: mode 4 with the whole header block
 // of at least 128 bytes, mode 6 once per whole block (at least one), mode 7;
-// every packet's parameter list length is its transfer length, every buffer
-// lies in the image, and the drive receives exactly the image's bytes.
-void CheckDownload(const char* path, const uint8_t* data, size_t size, const ZvpHeader& header)
+// every packet's parameter list length is its transfer length, and the
+// drive receives exactly the image's bytes. Without an adapter every buffer
+// lies in the image. Behind one, every buffer meets its alignment mask and
+// lies in the image or is the one aligned copy; when the header block or a
+// block is larger than one request carries, nothing is sent at all.
+void CheckDownload(const char* path, const uint8_t* data, size_t size, const ZvpHeader& header,
+                   const CAdapterLimits* adapter)
 {
     CSimDrive drive;
     drive.standardIdentity = {header.vendor.GetString(), header.product.GetString(), "D.AB"};
     drive.vendorIdentity = drive.standardIdentity;
+    if (adapter != nullptr)
+        drive.adapter = *adapter;
     CSimTransport transport({drive});
     CCdCommand command(&transport);
     CCdCommand* const previous = g_pCommand;
@@ -142,12 +148,19 @@ void CheckDownload(const char* path, const uint8_t* data, size_t size, const Zvp
             completed = updater.Update() != FALSE;
         } catch (const CCdCommandError&) {
         }
+        const std::vector<SimPacket>& log = transport.Log();
+        if (adapter != nullptr && (header.DataOffset() > adapter->m_nMaximumTransferLength ||
+                                   header.blockSize > adapter->m_nMaximumTransferLength)) {
+            REQUIRE(!completed && log.empty());
+            g_pCommand = previous;
+            return;
+        }
         REQUIRE(completed);
 
         const uint8_t* begin = image->GetHeaderBlock();
-        const std::vector<SimPacket>& log = transport.Log();
         const uint32_t blocks = header.BlockCount();
         REQUIRE(blocks >= 1 && log.size() == size_t(blocks) + 2);
+        const void* copy = nullptr;
         for (size_t i = 0; i < log.size(); ++i) {
             const SimPacket& p = log[i];
             const uint8_t mode = i == 0 ? write_buffer_mode::kDownloadMicrocode
@@ -156,7 +169,18 @@ void CheckDownload(const char* path, const uint8_t* data, size_t size, const Zvp
             REQUIRE(p.Opcode() == scsi_op::kWriteBuffer && p.packet[1] == mode && p.packet[9] == 0x40);
             REQUIRE(GetBigEndian24(&p.packet[6]) == p.length);
             const uint8_t* buffer = static_cast<const uint8_t*>(p.buffer);
-            REQUIRE(p.length == 0 || (buffer >= begin && p.length <= size_t(begin + size - buffer)));
+            if (p.length == 0)
+                continue;
+            const bool inImage = buffer >= begin && p.length <= size_t(begin + size - buffer);
+            if (adapter == nullptr) {
+                REQUIRE(inImage);
+                continue;
+            }
+            REQUIRE(adapter->IsAligned(reinterpret_cast<uintptr_t>(buffer)));
+            if (!inImage) {
+                REQUIRE(copy == nullptr || copy == buffer);
+                copy = buffer;
+            }
         }
         REQUIRE(log.front().length >= kZvpHeadLength && log.front().length == header.DataOffset());
         REQUIRE(log.back().length == 0 && log.back().buffer == nullptr);
@@ -205,8 +229,14 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
         }
     }
     REQUIRE(full.GetBlockData(-1) == nullptr);
-    if (full.Verify())
-        CheckDownload(path, data, size, header);
+    if (full.Verify()) {
+        CheckDownload(path, data, size, header, nullptr);
+        // An adapter that wants 4-byte alignment and carries 64 KiB a request.
+        CAdapterLimits adapter;
+        adapter.m_nMaximumTransferLength = 0x10000;
+        adapter.m_alignmentMask = 3;
+        CheckDownload(path, data, size, header, &adapter);
+    }
 
     // The entries judge the header texts; the list judges them by its current entry.
     CEntryList list;

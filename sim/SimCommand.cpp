@@ -25,7 +25,8 @@ void SimCommand::SendDataIn(const void* answer, uint32_t size, uint32_t allocati
 {
     if (direction != kDataIn || buffer == nullptr)
         return;
-    const uint32_t count = std::min({size, allocationLength, length});
+    const uint32_t room = limit > transferred ? limit - transferred : 0;
+    const uint32_t count = std::min({size, allocationLength, length, room});
     std::memcpy(buffer, answer, count);
     transferred += count;
 }

@@ -37,8 +37,9 @@ struct SimCommand {
     uint32_t Field16(int offset) const;
 
     // Sends a data-in answer of size bytes: nothing unless the direction is
-    // data-in and there is a buffer, and never more than allocationLength or
-    // the buffer's length. Adds what went to transferred.
+    // data-in and there is a buffer, and never more than allocationLength,
+    // the buffer's length or what limit leaves. Adds what went to
+    // transferred.
     void SendDataIn(const void* answer, uint32_t size, uint32_t allocationLength);
 
     uint8_t cdb[kCdbLength] = {};
@@ -46,4 +47,5 @@ struct SimCommand {
     void* buffer = nullptr;
     uint32_t length = 0;
     uint32_t transferred = 0;
+    uint32_t limit = UINT32_MAX;  // the most data bytes that move (SimFaultKind::Cut)
 };

@@ -1,5 +1,6 @@
 #include "sim/SimDrive.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -100,7 +101,7 @@ int CSimDrive::GetCommandCount(uint8_t opcode) const
 const SimFault* CSimDrive::FindFault(uint8_t opcode, int occurrence) const
 {
     for (const SimFault& fault : m_faults) {
-        if (fault.opcode == opcode && fault.occurrence == occurrence)
+        if (fault.opcode == opcode && (fault.occurrence == occurrence || fault.occurrence == 0))
             return &fault;
     }
     return nullptr;
@@ -136,7 +137,15 @@ SimOutcome CSimDrive::Respond(SimCommand& command)
     SimOutcome outcome;
     const int occurrence = ++m_commandCounts[command.Opcode()];
 
-    if (const SimFault* fault = FindFault(command.Opcode(), occurrence)) {
+    const SimFault* fault = FindFault(command.Opcode(), occurrence);
+    if (fault != nullptr && fault->kind == SimFaultKind::Cut) {
+        command.limit = fault->moved;  // the drive answers; the bus cuts
+        fault = nullptr;
+    }
+    if (fault != nullptr) {
+        // A fault ends the command after its data went out, before any answer came.
+        if (command.direction == kDataOut && command.buffer != nullptr)
+            outcome.transferred = command.length;
         switch (fault->kind) {
         case SimFaultKind::Sense:
             outcome.status = fault->status;
@@ -154,19 +163,29 @@ SimOutcome CSimDrive::Respond(SimCommand& command)
         case SimFaultKind::NoSense:
             outcome.delivered = false;
             break;
+        case SimFaultKind::Cut:
+            break;  // taken above
         }
         return outcome;
     }
 
+    const bool dataOut = command.direction == kDataOut && command.buffer != nullptr;
+
     SimSense refusal;
     bool completed = false;
+    bool answered = false;  // the drive looked at the command, and so took its data
     if (m_unitAttentionPending && !IsExemptFromUnitAttention(command.Opcode())) {
         m_unitAttentionPending = false;  // reported once
         refusal = {sim_sense::kUnitAttention, m_unitAttentionAsc, m_unitAttentionAscq};
+    } else if (dataOut && command.limit != UINT32_MAX) {
+        // A cut data phase: GOOD, and nothing of it is acted on.
+        outcome.transferred = std::min(command.length, command.limit);
+        return outcome;
     } else {
         completed = Answer(command, refusal);
+        answered = true;
     }
-    outcome.transferred = command.transferred;
+    outcome.transferred = dataOut && answered ? command.length : command.transferred;
     if (!completed) {
         outcome.status = scsi_status::kCheckCondition;
         outcome.sense = SenseBytes(refusal);

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "device/AdapterLimits.h"
 #include "device/CommandOutcome.h"
 #include "framework/CString.h"
 #include "sim/SimAnswerTypes.h"
@@ -26,16 +28,35 @@ enum class SimFaultKind {
     IliOnly,  // CHECK CONDITION, sense data whose byte 2 holds only the ILI flag (0x20): no key
     NoSense,  // the request fails as a whole; no sense data comes back
     Status,   // the command ends with the fault's status and no sense data
+    // The data phase ends after at most the fault's moved bytes and the
+    // command still ends with GOOD, as on a bus that drops the rest: the
+    // drive's answer is cut there, at any length; of a data-out command the
+    // drive acts on none of the data.
+    Cut,
 };
 
 // A command, chosen by operation code and by occurrence, that ends with a fault.
 struct SimFault {
     uint8_t opcode = 0;
-    int occurrence = 1;  // the n-th command with this opcode sent to this drive, from 1
+    // The n-th command with this opcode sent to this drive, from 1; 0 for
+    // every one of them.
+    int occurrence = 1;
     SimFaultKind kind = SimFaultKind::Sense;
     SimSense sense;      // for SimFaultKind::Sense
     uint8_t status = scsi_status::kCheckCondition;  // for Sense and Status
+    uint32_t moved = 0;  // for Cut
 };
+
+// A Cut fault: every command with opcode moves at most moved data bytes.
+inline SimFault CutEvery(uint8_t opcode, uint32_t moved)
+{
+    SimFault fault;
+    fault.opcode = opcode;
+    fault.occurrence = 0;
+    fault.kind = SimFaultKind::Cut;
+    fault.moved = moved;
+    return fault;
+}
 
 // How a command ended on the drive.
 struct SimOutcome {
@@ -43,7 +64,9 @@ struct SimOutcome {
     uint8_t status = scsi_status::kGood;
     std::vector<uint8_t> sense;  // sense data returned with the status; empty when none
     SimSense senseValues;        // key, ASC and ASCQ of that sense data
-    uint32_t transferred = 0;    // data-in bytes written to the caller's buffer
+    // Data bytes that moved: of data in, those written to the caller's
+    // buffer; of data out, those the drive read from it.
+    uint32_t transferred = 0;
     uint32_t microseconds = 0;   // how long the drive took: its pause, measured; 0 without one
 };
 
@@ -84,7 +107,15 @@ public:
     // length), in place of its media event.
     std::vector<uint8_t> eventAnswer;
     uint8_t discMediumType = 0x01;           // MODE SENSE medium type with a disc
+    // When not empty: the drive's whole answer to every MODE SENSE(10) it
+    // takes (cut to the allocation length), in place of its own.
+    std::vector<uint8_t> modeSenseAnswer;
     bool descriptorSense = false;            // sense data in descriptor format (0x72), not fixed
+    // The adapter the drive hangs on, as the capability query reports it;
+    // not known (the query fails) when empty. The transport refuses a
+    // request it cannot carry: a data buffer that misses the alignment
+    // mask, or more bytes than one request can move from it.
+    std::optional<CAdapterLimits> adapter;
     // Time each command takes (a pause before the answer), and the time
     // that saving a download takes on top of it (the WRITE BUFFER mode 7
     // with which the drive takes new firmware); the transport's time-out

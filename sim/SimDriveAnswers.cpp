@@ -342,6 +342,11 @@ bool CSimDrive::AnswerModeSense10(SimCommand& command, SimSense& refusal) const
         refusal = sim_sense::kInvalidFieldInCdb;
         return false;
     }
+    if (!modeSenseAnswer.empty()) {
+        command.SendDataIn(modeSenseAnswer.data(), static_cast<uint32_t>(modeSenseAnswer.size()),
+                           command.Field16(kModeAllocationLength));
+        return true;
+    }
     // The page's parameters stay zero: default error recovery, none changeable.
     ModeSenseAnswer answer = {};
     PutBigEndian16(answer.header.modeDataLength, sizeof(ModeSenseAnswer) - 2);

@@ -77,7 +77,7 @@ std::string Outcome(const SimPacket& packet)
     return outcome;
 }
 
-std::string DataPhase(uint8_t direction, uint32_t length)
+std::string FormatDataPhase(uint8_t direction, uint32_t length)
 {
     char text[32] = {};
     if (direction == kDataNone)
@@ -183,7 +183,7 @@ std::string FormatSimCommand(const SimCommandRecord& record)
     char line[256] = {};
     std::snprintf(line, sizeof line, "%-2s | %-29s | %-35s | %-10s | %-24s | %8u.%03u ms",
                   record.device.c_str(), record.name.c_str(), cdb.c_str(),
-                  DataPhase(record.direction, record.length).c_str(), record.outcome.c_str(),
+                  FormatDataPhase(record.direction, record.length).c_str(), record.outcome.c_str(),
                   static_cast<unsigned>(record.microseconds / 1000),
                   static_cast<unsigned>(record.microseconds % 1000));
     return line;

@@ -19,6 +19,14 @@ bool IsWellFormed(uint8_t direction, const uint8_t* packet, int packetLength, co
     return direction == kDataNone || length == 0 || buffer != nullptr;
 }
 
+// Whether the drive's adapter can carry the request's data in one go.
+bool AdapterCarries(const CSimDrive& drive, uint8_t direction, const void* buffer, uint32_t length)
+{
+    if (!drive.adapter || direction == kDataNone || length == 0)
+        return true;
+    return drive.adapter->Carries(reinterpret_cast<uintptr_t>(buffer), length);
+}
+
 }  // namespace
 
 CSimTransport::CSimTransport(std::vector<CSimDrive> drives)
@@ -84,6 +92,7 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
     arrived.buffer = buffer;
     arrived.length = length;
     arrived.timeout = m_timeout;
+    m_transferred = 0;
     CSimDrive* drive = Current();
     if (drive != nullptr)
         std::snprintf(arrived.device, sizeof arrived.device, "%s", drive->name.GetString());
@@ -96,7 +105,8 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
     // The sense buffer is cleared before each request, so a request that
     // fails as a whole leaves an all-zero record.
     m_lastError = CCdCommandError();
-    if (!m_open || !IsWellFormed(direction, packet, packetLength, buffer, length))
+    if (!m_open || !IsWellFormed(direction, packet, packetLength, buffer, length) ||
+        !AdapterCarries(*drive, direction, buffer, length))
         return FALSE;
 
     const SimOutcome outcome = drive->Execute(direction, packet, packetLength, buffer, length);
@@ -111,7 +121,15 @@ BOOL CSimTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int 
     logged.senseReturned = !outcome.sense.empty();
     logged.sense = outcome.senseValues;
     // Judged as the pass-through transport judges what its driver returns.
-    return JudgeCommandOutcome(outcome.status, outcome.sense.data(), outcome.sense.size(), m_lastError);
+    DataPhase phase;
+    phase.direction = direction;
+    phase.asked = length;
+    phase.moved = outcome.transferred;
+    const BOOL succeeded =
+        JudgeCommandOutcome(outcome.status, outcome.sense.data(), outcome.sense.size(), phase, m_lastError);
+    m_transferred = phase.Transferred();
+    logged.transferred = m_transferred;
+    return succeeded;
 }
 
 void CSimTransport::SetTimeout(int seconds)
@@ -139,4 +157,18 @@ CString CSimTransport::GetDeviceName()
 {
     const CSimDrive* drive = Current();
     return drive != nullptr ? drive->name : CString();
+}
+
+uint32_t CSimTransport::GetTransferredLength()
+{
+    return m_transferred;
+}
+
+BOOL CSimTransport::GetAdapterLimits(CAdapterLimits& limits)
+{
+    const CSimDrive* drive = Current();
+    if (drive == nullptr || !m_open || !drive->adapter)
+        return FALSE;
+    limits = *drive->adapter;
+    return TRUE;
 }

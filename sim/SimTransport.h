@@ -13,7 +13,8 @@
 
 // How a logged packet ended.
 enum class SimPacketEnd : uint8_t {
-    NotSent,   // refused by the transport: no drive current or open, or a request pass-through refuses
+    NotSent,   // refused by the transport: no drive current or open, a request pass-through
+               // refuses, or one the drive's adapter cannot carry
     NoAnswer,  // the request failed as a whole on the drive: nothing came back
     Answered,  // the drive ended the command with a status
 };
@@ -31,6 +32,7 @@ struct SimPacket {
     uint8_t direction = 0;
     const void* buffer = nullptr;       // the caller's buffer address: data is never copied
     uint32_t length = 0;
+    uint32_t transferred = 0;           // data bytes that moved (GetTransferredLength)
     int timeout = 0;                    // seconds in force when it was sent
 
     SimPacketEnd end = SimPacketEnd::NotSent;
@@ -66,9 +68,11 @@ public:
     void ClearLog() { m_log.clear(); }
 
     // CTransport. ExecutePacket fails as a whole (all-zero record, FALSE)
-    // on a device that is not open and for a request that pass-through
+    // on a device that is not open, for a request that pass-through
     // refuses: no packet or a packet length outside 1 to 16, a direction
-    // code other than 0, 1 and 2, or no buffer for a data phase.
+    // code other than 0, 1 and 2, or no buffer for a data phase; and for
+    // one that the current drive's adapter cannot carry (CSimDrive::adapter).
+    // It is judged by JudgeCommandOutcome, with the data bytes that moved.
     int GetDeviceCount() override;
     uint8_t GetLun() override;
     CCdCommandError GetCommandError() override;
@@ -79,6 +83,9 @@ public:
     BOOL RescanDevices() override;
     BOOL DisableMediaChangeNotification() override;
     CString GetDeviceName() override;
+    uint32_t GetTransferredLength() override;
+    // The current drive's adapter, when it is open and reports one.
+    BOOL GetAdapterLimits(CAdapterLimits& limits) override;
 
 private:
     CSimDrive* Current();
@@ -90,5 +97,6 @@ private:
     int m_timeout = 10;
     int m_notificationRequests = 0;
     CCdCommandError m_lastError;
+    uint32_t m_transferred = 0;
     std::vector<SimPacket> m_log;
 };

@@ -24,16 +24,30 @@ constexpr size_t kMediumTypeByte = 2;
 constexpr uint8_t kClosedAndEmpty = 0x70;      // medium type: door closed, no disc
 constexpr int kCaddyOrSlot = 0;                // loading mechanism without a tray to open
 constexpr uint8_t kPreventRemoval = 1;
+constexpr uint8_t kAllowRemoval = 0;
+constexpr size_t kModeDataLengthBytes = 2;     // MODE SENSE(10): bytes 0 and 1 count the bytes after them
 
-// Whether an event answer (kAnswerLength bytes) holds a media event that
-// reaches the media status: an event is available, it is of the media
-// class, and the event data length covers byte 5.
-bool HoldsMediaEvent(const uint8_t* answer)
+// How much of an answer of arrived bytes holds data: no more than arrived,
+// and no more than its length field (the big-endian 16 bits at its start,
+// counting the lengthBytes bytes after itself) says.
+size_t ValidBytes(const uint8_t* answer, size_t arrived, size_t lengthBytes)
 {
+    if (arrived < lengthBytes)
+        return arrived;
+    const size_t said = lengthBytes + GetBigEndian16(answer);
+    return said < arrived ? said : arrived;
+}
+
+// Whether an event answer of which arrived bytes came holds a media event
+// that reaches the media status: an event is available, it is of the media
+// class, and both the event data length and the bytes that arrived cover
+// byte 5.
+bool HoldsMediaEvent(const uint8_t* answer, size_t arrived)
+{
+    if (ValidBytes(answer, arrived, kEventDataLengthBytes) <= kMediaStatusByte)
+        return false;
     const uint8_t notification = answer[kNotificationClassByte];
-    const uint32_t answered = kEventDataLengthBytes + GetBigEndian16(answer);
-    return (notification & kNoEventAvailable) == 0 && (notification & kNotificationClassMask) == kMediaClass &&
-           answered > kMediaStatusByte;
+    return (notification & kNoEventAvailable) == 0 && (notification & kNotificationClassMask) == kMediaClass;
 }
 
 }  // namespace
@@ -57,13 +71,14 @@ BOOL CUpdateProcedure::CheckReady()
     }
 
     g_pCommand->m_polled = 1;
-    uint8_t answer[kAnswerLength] = {};
+    // Aligned as adapters ask of a data buffer (masks up to 15).
+    alignas(16) uint8_t answer[kAnswerLength] = {};
     bool mediaEvent = false;
     try {
         g_pCommand->GetEventStatusNotification(answer, kAnswerLength, kMediaClassRequest);
         // An answer without a media event says nothing of the medium: it
         // counts as a refusal.
-        mediaEvent = HoldsMediaEvent(answer);
+        mediaEvent = HoldsMediaEvent(answer, g_pCommand->GetTransferredLength());
     } catch (const CCdCommandError&) {
         // The drive lacks the event request; MODE SENSE decides below.
     }
@@ -77,14 +92,29 @@ BOOL CUpdateProcedure::CheckReady()
     } else {
         // Not guarded: a drive that refuses this as well reaches the caller.
         g_pCommand->ModeSense10(answer, kAnswerLength, kHeaderOnlyPage);
-        if (answer[kMediumTypeByte] != kClosedAndEmpty)
+        // A medium type that never arrived says nothing of the drive.
+        const size_t valid = ValidBytes(answer, g_pCommand->GetTransferredLength(), kModeDataLengthBytes);
+        if (valid <= kMediumTypeByte || answer[kMediumTypeByte] != kClosedAndEmpty)
             return FALSE;
     }
 
+    m_bMediumLocked = true;  // from here on, a failed download releases it
     try {
         g_pCommand->PreventAllowMediumRemoval(kPreventRemoval);
     } catch (...) {
         // The download does not depend on the lock.
     }
     return TRUE;
+}
+
+void CUpdateProcedure::ReleaseMedium()
+{
+    if (!m_bMediumLocked)
+        return;
+    m_bMediumLocked = false;
+    try {
+        g_pCommand->PreventAllowMediumRemoval(kAllowRemoval);
+    } catch (...) {
+        // Best effort: the download's own failure is what the user hears of.
+    }
 }

@@ -17,9 +17,11 @@ public:
     virtual BOOL Update() = 0;
     // TRUE when the drive holds no disc and its tray is closed; the medium
     // is then locked. FALSE for a disc or an open tray. An event answer
-    // without a media event counts as a refused event request, and MODE
-    // SENSE decides; its CCdCommandError is thrown when the drive refuses it
-    // as well.
+    // without a media event, or one that stops before the media status,
+    // counts as a refused event request, and MODE SENSE decides: a header
+    // that stops before the medium type is no closed, empty drive. Its
+    // CCdCommandError is thrown when the drive refuses it as well. Only
+    // the bytes that arrived are read of either answer.
     virtual BOOL CheckReady();
     virtual BOOL Finish() { return TRUE; }
     // Takes over image (deleting the one held before).
@@ -32,4 +34,14 @@ public:
     // The procedure's own copy of the selected drive's record; of it the
     // readiness test uses the device index and the loading mechanism.
     CDriveInfo m_drive;
+
+protected:
+    // After a download that failed once the readiness test had locked the
+    // medium: ALLOW MEDIUM REMOVAL, once, its own failure ignored, so that
+    // a drive left unchanged does not keep its tray locked until Windows
+    // restarts. Does nothing when no lock was sent since the last release.
+    void ReleaseMedium();
+
+private:
+    bool m_bMediumLocked = false;  // the readiness test sent the lock
 };

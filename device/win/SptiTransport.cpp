@@ -27,8 +27,19 @@ static_assert(ZVP_SAME_OFFSET(Length) && ZVP_SAME_OFFSET(ScsiStatus) && ZVP_SAME
               "the headers' fields lie where the request has them");
 #undef ZVP_SAME_OFFSET
 static_assert(sizeof(SCSI_ADDRESS) == 8, "the address query's answer");
+// The capability query's answer: five 32-bit numbers, then three flags.
+static_assert(sizeof(IO_SCSI_CAPABILITIES) == 24 && offsetof(IO_SCSI_CAPABILITIES, Length) == 0 &&
+                  offsetof(IO_SCSI_CAPABILITIES, MaximumTransferLength) == 4 &&
+                  offsetof(IO_SCSI_CAPABILITIES, MaximumPhysicalPages) == 8 &&
+                  offsetof(IO_SCSI_CAPABILITIES, SupportedAsynchronousEvents) == 12 &&
+                  offsetof(IO_SCSI_CAPABILITIES, AlignmentMask) == 16 &&
+                  offsetof(IO_SCSI_CAPABILITIES, TaggedQueuing) == 20,
+              "IO_SCSI_CAPABILITIES");
+// The answer must reach the end of AlignmentMask for the three limits to count.
+constexpr DWORD kCapabilitiesNeeded = offsetof(IO_SCSI_CAPABILITIES, AlignmentMask) + sizeof(ULONG);
 static_assert(IOCTL_SCSI_PASS_THROUGH_DIRECT == 0x0004D014 &&
-                  IOCTL_SCSI_GET_ADDRESS == 0x00041018 && IOCTL_STORAGE_MCN_CONTROL == 0x002D0944,
+                  IOCTL_SCSI_GET_ADDRESS == 0x00041018 && IOCTL_STORAGE_MCN_CONTROL == 0x002D0944 &&
+                  IOCTL_SCSI_GET_CAPABILITIES == 0x00041010,
               "the control codes of the driver interface");
 
 constexpr DWORD kCommandAccess = GENERIC_READ | GENERIC_WRITE;
@@ -52,6 +63,7 @@ CSptiTransport::CSptiTransport(CDeviceCalls& calls)
       m_bReady(FALSE),
       m_pCurrent(nullptr),
       m_nTimeout(10),
+      m_nTransferred(0),
       m_pCalls(&calls)
 {
     InitializeCriticalSection(&m_lock);
@@ -91,6 +103,7 @@ BOOL CSptiTransport::SelectDevice(uint32_t index)
 BOOL CSptiTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength,
                                    void* buffer, uint32_t length)
 {
+    m_nTransferred = 0;
     if (!m_bReady || m_pCurrent == nullptr)
         return FALSE;
 
@@ -108,9 +121,15 @@ BOOL CSptiTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int
     }
     // The sense buffer was zeroed, so a request that failed as a whole (or
     // was never sent) leaves an all-zero record. A completed command is
-    // judged by its status and its sense data.
+    // judged by its status, its sense data and the DataTransferLength the
+    // driver wrote back: the bytes that really moved.
+    DataPhase phase;
+    phase.direction = direction;
+    phase.asked = length;
+    phase.moved = sent ? request.DataTransferLength : 0;
     const BOOL succeeded = JudgeCommandOutcome(request.ScsiStatus, request.SenseBuffer,
-                                               PassThroughRequest::kSenseInfoLength, m_lastError);
+                                               PassThroughRequest::kSenseInfoLength, phase, m_lastError);
+    m_nTransferred = phase.Transferred();
     return sent && succeeded ? TRUE : FALSE;
 }
 
@@ -165,6 +184,27 @@ BOOL CSptiTransport::DisableMediaChangeNotification()
 CString CSptiTransport::GetDeviceName()
 {
     return m_pCurrent != nullptr ? m_pCurrent->m_strName : CString();
+}
+
+uint32_t CSptiTransport::GetTransferredLength()
+{
+    return m_nTransferred;
+}
+
+BOOL CSptiTransport::GetAdapterLimits(CAdapterLimits& limits)
+{
+    if (m_hDevice == INVALID_HANDLE_VALUE)
+        return FALSE;
+    IO_SCSI_CAPABILITIES capabilities = {};
+    DWORD returned = 0;
+    if (!m_pCalls->DeviceIoControl(m_hDevice, IOCTL_SCSI_GET_CAPABILITIES, nullptr, 0,
+                                   &capabilities, sizeof capabilities, &returned, nullptr) ||
+        returned < kCapabilitiesNeeded)
+        return FALSE;
+    limits.m_nMaximumTransferLength = capabilities.MaximumTransferLength;
+    limits.m_nMaximumPhysicalPages = capabilities.MaximumPhysicalPages;
+    limits.m_alignmentMask = capabilities.AlignmentMask;
+    return TRUE;
 }
 
 void CSptiTransport::ProbeAddress(CSptiDevice& device)

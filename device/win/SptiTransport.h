@@ -59,8 +59,10 @@ public:
     // record is rewritten from the request's sense buffer (fixed or
     // descriptor format), all zero when the request failed as a whole or
     // could not be built (a packet longer than 16 bytes is never sent); TRUE
-    // only when the call succeeded, the status is GOOD or CONDITION MET and
-    // the sense key is zero.
+    // only when the call succeeded, the status is GOOD or CONDITION MET, the
+    // sense key is zero and, for data out, the DataTransferLength that the
+    // driver reports back is the whole length. For data in, that length is
+    // what GetTransferredLength reports.
     BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
                        uint32_t length) override;
     void SetTimeout(int seconds) override;
@@ -71,6 +73,11 @@ public:
     // handle is then closed again).
     BOOL DisableMediaChangeNotification() override;
     CString GetDeviceName() override;  // empty when no device is current
+    // 0 after a request that failed as a whole or was not sent.
+    uint32_t GetTransferredLength() override;
+    // IOCTL_SCSI_GET_CAPABILITIES on the open device: FALSE when none is
+    // open, the call fails or its answer stops before AlignmentMask.
+    BOOL GetAdapterLimits(CAdapterLimits& limits) override;
 
     // State, in this order; tests read it.
     HANDLE m_hDevice;                   // open current device, or INVALID_HANDLE_VALUE
@@ -80,6 +87,7 @@ public:
     CSptiDevice* m_pCurrent;            // an entry of m_devices, or null
     CCdCommandError m_lastError;        // sense record of the last request sent
     int m_nTimeout;                     // seconds, for every request
+    uint32_t m_nTransferred;            // data bytes the last request moved
 
 private:
     // Reads the new entry's address through a handle of its own, closed again.

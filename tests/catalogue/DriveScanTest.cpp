@@ -157,6 +157,74 @@ TEST_F(DriveScan, ReadsTheLoadingMechanism)
     }
 }
 
+// Answers cut short at every length: only the bytes that arrived are read,
+// though the header says more follow.
+TEST_F(DriveScan, ConfigurationAnswerCutShortAtEveryLength)
+{
+    struct Case {
+        uint32_t arrived;  // of the 16 bytes the header announces
+        int popUp;         // byte 12 = 0x49 when it arrives
+        int caddy;         // byte 12 = 0x00 when it arrives
+    };
+    const Case cases[] = {
+        {0, 1, 1},  {1, 1, 1},  {2, 1, 1},  {3, 1, 1},  {4, 1, 1},  {5, 1, 1},
+        {6, 1, 1},  {7, 1, 1},  {8, 1, 1},  {9, 1, 1},  {10, 1, 1}, {11, 1, 1},
+        {12, 1, 1},  // 12 of 16: the mechanism byte never came, so a tray
+        {13, 2, 0}, {14, 2, 0}, {15, 2, 0}, {16, 2, 0},
+    };
+    for (const Case& c : cases) {
+        for (const uint8_t byte12 : {uint8_t(0x49), uint8_t(0x00)}) {
+            CSimDrive drive = NamedDrive("E:");
+            drive.removableMediumByte = byte12;
+            drive.AddFault(CutEvery(0x46, c.arrived));
+            CSimTransport transport({drive});
+            ASSERT_EQ(Scan(transport), 1) << c.arrived;
+            EXPECT_EQ(transport.Log().back().transferred, c.arrived);
+            EXPECT_EQ(drives.at(0).GetLoadingMechanism(), byte12 == 0x49 ? c.popUp : c.caddy)
+                << c.arrived << " bytes, byte 12 " << int(byte12);
+        }
+    }
+}
+
+TEST_F(DriveScan, InquiryAnswersCutShortAtEveryLength)
+{
+    // The identity is matched only when its revision arrived whole.
+    for (uint32_t arrived = 0; arrived <= 36; ++arrived) {
+        CSimDrive drive = NamedDrive("E:");
+        drive.AddFault(CutEvery(0x12, arrived));  // both INQUIRY forms
+        CSimTransport transport({drive});
+        EXPECT_EQ(Scan(transport), arrived == 36 ? 1 : 0) << arrived;
+    }
+
+    // The standard answer gives only the texts shown; they end where it ends.
+    struct Case {
+        uint32_t arrived;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "E:   [0]"},
+        {8, "E:   [0]"},
+        {9, "E: K  [0]"},
+        {12, "E: KELM  [0]"},
+        {16, "E: KELM      [0]"},
+        {17, "E: KELM     R [0]"},
+        {25, "E: KELM     RX-318K-P [0]"},
+        {32, "E: KELM     RX-318K-P        [0]"},
+        {33, "E: KELM     RX-318K-P        D[0]"},
+        {35, "E: KELM     RX-318K-P        D.A[0]"},
+        {36, "E: KELM     RX-318K-P        D.AB[0]"},
+    };
+    for (const Case& c : cases) {
+        CSimDrive drive = NamedDrive("E:");
+        SimFault cut = CutEvery(0x12, c.arrived);
+        cut.occurrence = 2;  // the second INQUIRY, the standard one
+        drive.AddFault(cut);
+        CSimTransport transport({drive});
+        ASSERT_EQ(Scan(transport), 1) << c.arrived;
+        EXPECT_EQ(Names(drives), std::vector<std::string>{c.name}) << c.arrived;
+    }
+}
+
 TEST(LoadingMechanism, OnlyFromARemovableMediumDescriptorInsideTheAnswer)
 {
     struct Case {

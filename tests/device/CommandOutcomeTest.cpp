@@ -103,16 +103,54 @@ TEST(CommandOutcome, OnlyGoodOrConditionMetWithoutAKeySucceeds)
     for (const Case& c : statuses) {
         CCdCommandError record;
         record.SetSenseData(notReady.data());
-        EXPECT_EQ(JudgeCommandOutcome(c.status, nullptr, 0, record) != FALSE, c.success) << int(c.status);
+        EXPECT_EQ(JudgeCommandOutcome(c.status, nullptr, 0, DataPhase(), record) != FALSE, c.success) << int(c.status);
         const CCdCommandError zero;
         EXPECT_EQ(std::memcmp(&record, &zero, sizeof zero), 0) << "no sense: an all-zero record";
 
-        EXPECT_EQ(JudgeCommandOutcome(c.status, keyless.data(), keyless.size(), record) != FALSE, c.success)
+        EXPECT_EQ(JudgeCommandOutcome(c.status, keyless.data(), keyless.size(), DataPhase(), record) != FALSE, c.success)
             << int(c.status);
         EXPECT_EQ(record.m_asc, 0x5D) << "the sense that came is kept";
 
-        EXPECT_FALSE(JudgeCommandOutcome(c.status, notReady.data(), notReady.size(), record)) << int(c.status);
+        EXPECT_FALSE(JudgeCommandOutcome(c.status, notReady.data(), notReady.size(), DataPhase(), record)) << int(c.status);
         EXPECT_EQ(record.m_senseKey, 0x02);
+    }
+}
+
+TEST(CommandOutcome, DataOutThatDidNotAllMoveIsARefusalAndDataInIsCountedAsItCame)
+{
+    struct Case {
+        const char* name;
+        DataPhase phase;
+        uint8_t status;
+        bool withSense;  // a keyless sense record, kept as it came
+        bool success;
+        uint32_t transferred;
+    };
+    const Case cases[] = {
+        {"data out, all of it", {kDataOut, 512, 512}, scsi_status::kGood, false, true, 512},
+        {"data out, one byte short", {kDataOut, 512, 511}, scsi_status::kGood, false, false, 511},
+        {"data out, half", {kDataOut, 512, 256}, scsi_status::kGood, false, false, 256},
+        {"data out, none", {kDataOut, 512, 0}, scsi_status::kGood, false, false, 0},
+        {"data out, half, with keyless sense", {kDataOut, 512, 256}, scsi_status::kGood, true, false, 256},
+        {"data out, a driver that claims more", {kDataOut, 512, 600}, scsi_status::kGood, false, true, 512},
+        {"data in, all of it", {kDataIn, 16, 16}, scsi_status::kGood, false, true, 16},
+        {"data in, 12 of 16", {kDataIn, 16, 12}, scsi_status::kGood, false, true, 12},
+        {"data in, none", {kDataIn, 16, 0}, scsi_status::kGood, false, true, 0},
+        {"data in, a driver that claims more", {kDataIn, 16, 20}, scsi_status::kGood, false, true, 16},
+        {"data in cut short and refused", {kDataIn, 16, 12}, scsi_status::kCheckCondition, false, false, 12},
+        {"no data phase, whatever is claimed", {kDataNone, 0, 9}, scsi_status::kGood, false, true, 0},
+    };
+    const std::vector<uint8_t> keyless = Fixed(0x70, 0x00, 0x5D, 0x00);
+    for (const Case& c : cases) {
+        CCdCommandError record;
+        record.SetSenseData(Fixed(0x70, 0x06, 0x29, 0x00).data());  // must not show through
+        const BOOL result = c.withSense
+            ? JudgeCommandOutcome(c.status, keyless.data(), keyless.size(), c.phase, record)
+            : JudgeCommandOutcome(c.status, nullptr, 0, c.phase, record);
+        EXPECT_EQ(result != FALSE, c.success) << c.name;
+        EXPECT_EQ(c.phase.Transferred(), c.transferred) << c.name;
+        EXPECT_EQ(record.m_senseKey, 0) << c.name;
+        EXPECT_EQ(record.m_asc, c.withSense ? 0x5D : 0x00) << c.name << ": the sense as received";
     }
 }
 

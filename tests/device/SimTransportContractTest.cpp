@@ -1,6 +1,7 @@
 // The transport contract over the simulated drives, in both builds: the
 // simulated transport must behave as the pass-through transport does.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "sim/SimTransport.h"
@@ -35,11 +36,17 @@ public:
     void AnswerNextPacket(const ContractAnswer& answer)
     {
         CSimDrive& drive = DriveOf(m_transport.GetDeviceName().GetAt(0));
+        SimFault fault;
+        fault.opcode = answer.opcode;
+        fault.occurrence = drive.GetCommandCount(fault.opcode) + 1;
+        if (answer.moved != ContractAnswer::kAllMoved) {
+            fault.kind = SimFaultKind::Cut;
+            fault.moved = answer.moved;
+            drive.AddFault(fault);
+            return;
+        }
         if (answer.delivered && !answer.withSense && answer.status == scsi_status::kGood)
             return;  // the drive completes the packet anyway
-        SimFault fault;
-        fault.opcode = kTestUnitReady[0];
-        fault.occurrence = drive.GetCommandCount(fault.opcode) + 1;
         fault.kind = !answer.delivered  ? SimFaultKind::NoSense
                      : answer.withSense ? SimFaultKind::Sense
                                         : SimFaultKind::Status;
@@ -50,7 +57,26 @@ public:
         drive.AddFault(fault);
     }
 
-    int PacketsReceived(char letter) { return DriveOf(letter).GetCommandCount(kTestUnitReady[0]); }
+    // Every packet that reached the drive, whatever it was.
+    int PacketsReceived(char letter)
+    {
+        const std::string name = std::string(1, letter) + ":";
+        int count = 0;
+        for (const SimPacket& packet : m_transport.Log()) {
+            if (packet.device == name && packet.end != SimPacketEnd::NotSent)
+                ++count;
+        }
+        return count;
+    }
+
+    void SetAdapter(char letter, const CAdapterLimits* limits)
+    {
+        CSimDrive& drive = DriveOf(letter);
+        if (limits != nullptr)
+            drive.adapter = *limits;
+        else
+            drive.adapter.reset();
+    }
     int TimeoutOfLastPacket() { return m_transport.Log().back().timeout; }
 
 private:

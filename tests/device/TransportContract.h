@@ -13,8 +13,12 @@
 //                                                  // the next packet
 //   int PacketsReceived(char letter);     // packets that reached that drive
 //   int TimeoutOfLastPacket();            // seconds the last of them carried
+//   void SetAdapter(char letter, const CAdapterLimits* limits);  // what the
+//                                         // adapter of that drive reports; null: nothing
 //
-// Without an answer given, a drive completes every packet without sense data.
+// Without an answer given, a drive completes every packet without sense data,
+// moving all of its data. The adapter refuses a request it cannot carry
+// (CAdapterLimits::Carries) as a whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,7 +51,19 @@ struct ContractAnswer {
     uint8_t key = 0;          // fixed format: sense byte 2 whole, flags included
     uint8_t asc = 0;
     uint8_t ascq = 0;
+    uint8_t opcode = 0x00;    // the packet it is for (TEST UNIT READY unless said)
+    uint32_t moved = kAllMoved;  // data bytes that move; with GOOD
+    static constexpr uint32_t kAllMoved = 0xFFFFFFFFu;
 };
+
+// GOOD after only moved bytes of the packet's data phase.
+inline ContractAnswer CutAfter(uint8_t opcode, uint32_t moved)
+{
+    ContractAnswer answer;
+    answer.opcode = opcode;
+    answer.moved = moved;
+    return answer;
+}
 
 inline ContractAnswer Refusal(uint8_t key, uint8_t asc, uint8_t ascq,
                               uint8_t status = scsi_status::kCheckCondition)
@@ -125,6 +141,10 @@ inline void ExpectRecord(const CCdCommandError& record, const std::vector<uint8_
 }
 
 const uint8_t kTestUnitReady[6] = {};
+const uint8_t kInquiry[6] = {0x12, 0, 0, 0, 36, 0};
+// WRITE BUFFER mode 6, buffer id 0, 512 bytes.
+const uint8_t kWriteBlock[12] = {0x3B, 0x06, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0, 0, 0};
+constexpr uint32_t kBlockLength = 512;
 
 template <typename Machine>
 class TransportContract : public ::testing::Test {
@@ -315,11 +335,89 @@ TYPED_TEST_P(TransportContract, EachPacketCarriesTheTimeoutInForce)
     }
 }
 
+TYPED_TEST_P(TransportContract, DataInReportsTheBytesThatArrived)
+{
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    uint8_t answer[36];
+    for (const uint32_t moved : {36u, 35u, 12u, 1u, 0u}) {
+        if (moved != 36)
+            this->Under().AnswerNextPacket(CutAfter(kInquiry[0], moved));
+        EXPECT_TRUE(t.ExecutePacket(kDataIn, kInquiry, 6, answer, sizeof answer))
+            << moved << ": an answer cut short is no refusal";
+        EXPECT_EQ(t.GetTransferredLength(), moved);
+        EXPECT_TRUE(IsAllZero(t.GetCommandError())) << moved;
+    }
+    EXPECT_TRUE(this->Send());
+    EXPECT_EQ(t.GetTransferredLength(), 0u) << "no data phase";
+    ASSERT_TRUE(t.ExecutePacket(kDataIn, kInquiry, 6, answer, sizeof answer));
+    this->Under().AnswerNextPacket(FailureAsAWhole());
+    EXPECT_FALSE(this->Send());
+    EXPECT_EQ(t.GetTransferredLength(), 0u) << "a request that failed as a whole";
+}
+
+TYPED_TEST_P(TransportContract, DataOutThatDidNotAllMoveIsARefusal)
+{
+    this->Build({{'E', true, 0}});
+    CTransport& t = this->Transport();
+    ASSERT_TRUE(t.SelectDevice(0));
+    std::vector<uint8_t> block(kBlockLength, 0xA5);
+    struct Case {
+        uint32_t moved;
+        BOOL result;
+    };
+    const Case cases[] = {{kBlockLength, TRUE}, {kBlockLength - 1, FALSE}, {kBlockLength / 2, FALSE}, {0, FALSE}};
+    for (const Case& c : cases) {
+        this->LeaveRefusalRecord();  // what must not show through
+        this->Under().AnswerNextPacket(CutAfter(kWriteBlock[0], c.moved));
+        EXPECT_EQ(t.ExecutePacket(kDataOut, kWriteBlock, 12, block.data(), kBlockLength), c.result) << c.moved;
+        EXPECT_EQ(t.GetTransferredLength(), c.moved);
+        EXPECT_TRUE(IsAllZero(t.GetCommandError())) << c.moved << ": the sense as received, none";
+    }
+}
+
+TYPED_TEST_P(TransportContract, AdapterLimitsOfTheOpenDevice)
+{
+    this->Build({{'E', true, 0}, {'F', true, 0}});
+    CTransport& t = this->Transport();
+    CAdapterLimits limits;
+    limits.m_nMaximumTransferLength = 0x10000;
+    limits.m_nMaximumPhysicalPages = 17;
+    limits.m_alignmentMask = 3;
+    this->Under().SetAdapter('F', &limits);
+
+    CAdapterLimits read;
+    read.m_nMaximumTransferLength = 77;
+    EXPECT_FALSE(t.GetAdapterLimits(read)) << "no device open";
+    ASSERT_TRUE(t.SelectDevice(0));
+    EXPECT_FALSE(t.GetAdapterLimits(read)) << "E:'s adapter reports nothing";
+    EXPECT_EQ(read.m_nMaximumTransferLength, 77u) << "left as it was";
+    ASSERT_TRUE(t.SelectDevice(1));
+    ASSERT_TRUE(t.GetAdapterLimits(read));
+    EXPECT_EQ(read.m_nMaximumTransferLength, 0x10000u);
+    EXPECT_EQ(read.m_nMaximumPhysicalPages, 17u);
+    EXPECT_EQ(read.m_alignmentMask, 3u);
+
+    // What the adapter cannot carry never reaches the drive.
+    std::vector<uint8_t> buffer(0x20000 + 8);
+    uint8_t* aligned = buffer.data() + (4 - reinterpret_cast<uintptr_t>(buffer.data()) % 4) % 4;
+    const int before = this->Under().PacketsReceived('F');
+    EXPECT_TRUE(t.ExecutePacket(kDataIn, kInquiry, 6, aligned, 36));
+    EXPECT_FALSE(t.ExecutePacket(kDataIn, kInquiry, 6, aligned + 1, 36)) << "misaligned";
+    EXPECT_TRUE(IsAllZero(t.GetCommandError()));
+    EXPECT_FALSE(t.ExecutePacket(kDataIn, kInquiry, 6, aligned, 0x10001)) << "longer than a request";
+    EXPECT_TRUE(t.ExecutePacket(kDataIn, kInquiry, 6, aligned, 0x10000));
+    EXPECT_EQ(this->Under().PacketsReceived('F'), before + 2);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen,
                             SelectionMakesCurrentOpensAndSendsThere, IndexAtOrPastTheCountChangesNothing,
                             DriveThatCannotBeOpenedStaysCurrentAndFailsEveryPacket,
                             EachPacketRewritesTheRecordByItsStatusAndSense,
                             WithoutADeviceListEveryPacketFailsAndTheRecordStays,
-                            RescanFollowsTheMachine, EachPacketCarriesTheTimeoutInForce);
+                            RescanFollowsTheMachine, EachPacketCarriesTheTimeoutInForce,
+                            DataInReportsTheBytesThatArrived, DataOutThatDidNotAllMoveIsARefusal,
+                            AdapterLimitsOfTheOpenDevice);
 
 }  // namespace transport_contract

@@ -147,8 +147,14 @@ std::vector<CUpdateRow> UpdateRows()
          fail, failed, 0, 1},
         {"download failed without sense data", firstBlock + "nosense", kNeverBreak, fail, failed,
          0, 1},
+        // The driver moved one byte of the first 2-byte block and reported GOOD.
+        {"a block only half sent", firstBlock + "cut1", kNeverBreak, fail, failed, 0, 1},
         // The download broke off otherwise than by a refusal.
         {"Update returned FALSE", "E:", writeBuffer, fail, failed, 0, 1},
+        // The adapter carries 64 bytes a request: the scan's answers, not
+        // the 128-byte header block, so no WRITE BUFFER goes out.
+        {"a header block larger than the adapter carries", "E:,adapter=64/0/0", kNeverBreak, fail, failed,
+         0, 1},
         {"success, restart accepted", "E:", kNeverBreak, {kIdYes, kIdYes},
          Downloaded({"box 111 yes/no -> 6", "end 1"}), 1, 0},
         {"success, restart declined", "E:", kNeverBreak, {kIdYes, kIdNo},

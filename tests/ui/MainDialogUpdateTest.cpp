@@ -196,4 +196,22 @@ TEST_F(MainDialogUpdate, ASuccessfulUpdateSendsTheWholeSequenceAndTheDriveTakesT
     EXPECT_EQ(loader.GetReceivedData(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+TEST_F(MainDialogUpdate, AHeaderBlockTheAdapterCannotCarryFailsBeforeTheDriveIsTouched)
+{
+    CMachine machine(CaseFolder(), "E:,adapter=64/0/0", UpdateFirmware());
+    machine.OpenAndForget();
+    machine.view.answers = {kIdYes, kIdOk};
+    machine.Flow().OnUpdate();
+    std::vector<std::string> sent;
+    for (const SimPacket& packet : machine.transport.Log())
+        sent.push_back(std::to_string(packet.Opcode()) + " " + std::to_string(packet.packet[4]));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0 0",    // TEST UNIT READY
+                                              "74 16",  // GET EVENT STATUS NOTIFICATION
+                                              "30 1",   // PREVENT MEDIUM REMOVAL
+                                              "30 0"}))  // ALLOW MEDIUM REMOVAL: no WRITE BUFFER
+        << "nothing but the tray's release after the lock";
+    EXPECT_FALSE(machine.transport.Drive(0).IsLocked());
+    EXPECT_EQ(g_exitCode, 1);
+}
+
 }  // namespace

@@ -60,6 +60,12 @@ bool ParseFault(const std::string& text, SimFault& fault)
         fault.kind = SimFaultKind::NoSense;
         return true;
     }
+    if (how.rfind("cut", 0) == 0 && how.size() > 3 &&
+        how.find_first_not_of("0123456789", 3) == std::string::npos) {
+        fault.kind = SimFaultKind::Cut;
+        fault.moved = static_cast<uint32_t>(std::strtoul(how.c_str() + 3, nullptr, 10));
+        return true;
+    }
     const std::vector<std::string> sense = Split(how, '/');
     fault.kind = SimFaultKind::Sense;
     return sense.size() == 3 && ParseHexByte(sense[0], fault.sense.key) &&
@@ -103,6 +109,21 @@ bool ParseItem(const std::string& item, CSimDrive& drive)
         if (!ParseFault(value, fault))
             return false;
         drive.AddFault(fault);
+    } else if (name == "adapter") {
+        const std::vector<std::string> limits = Split(value, '/');
+        if (limits.size() != 3)
+            return false;
+        uint32_t numbers[3] = {};
+        for (size_t i = 0; i < 3; ++i) {
+            if (limits[i].empty() || limits[i].find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            numbers[i] = static_cast<uint32_t>(std::strtoul(limits[i].c_str(), nullptr, 10));
+        }
+        CAdapterLimits adapter;
+        adapter.m_nMaximumTransferLength = numbers[0];
+        adapter.m_nMaximumPhysicalPages = numbers[1];
+        adapter.m_alignmentMask = numbers[2];
+        drive.adapter = adapter;
     } else {
         return false;
     }

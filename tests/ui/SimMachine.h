@@ -21,8 +21,12 @@
 //                            operation code OP (two hexadecimal digits) is
 //                            refused; HOW is K/ASC/ASCQ in hexadecimal
 //                            (CHECK CONDITION with that sense), ili (sense
-//                            data whose byte 2 holds only the ILI flag) or
+//                            data whose byte 2 holds only the ILI flag),
 //                            nosense (the request fails with no sense data)
+//                            or cutM (GOOD after M data bytes moved, decimal)
+//            adapter=T/P/A   the adapter reports maximum transfer length T,
+//                            maximum physical pages P and alignment mask A
+//                            (decimal) and refuses what it cannot carry
 #pragma once
 
 #include <string>

@@ -35,8 +35,9 @@ const ReadyCase kReadyCases[] = {
      {kTestUnitReady, kEventStatus, kPreventAllow}},
     {"media status 0x00", {false, false}, 1, false, false, 8, TRUE,
      {kTestUnitReady, kEventStatus, kPreventAllow}},
-    {"event answer shorter than six bytes", {true, true}, 1, false, false, 5, TRUE,
-     {kTestUnitReady, kEventStatus, kPreventAllow}},
+    // The media status never came: MODE SENSE decides, and sees the open tray.
+    {"event answer shorter than six bytes", {true, true}, 1, false, false, 5, FALSE,
+     {kTestUnitReady, kEventStatus, kModeSense}},
     {"event refused, medium type 0x70", {false, false}, 1, false, true, 8, TRUE,
      {kTestUnitReady, kEventStatus, kModeSense, kPreventAllow}},
     {"event refused, medium type 0x71", {false, true}, 1, false, true, 8, FALSE,
@@ -108,6 +109,102 @@ TEST_F(CheckReady, EventAnswerWithoutAMediaEventLeavesItToModeSense)
         EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
         EXPECT_EQ(OpcodesSent(machine), c.sent) << c.name;
         EXPECT_EQ(machine.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
+    }
+}
+
+// Answers cut short at every length: a byte that did not arrive is never
+// read, though the event header says the media status follows.
+TEST_F(CheckReady, EventAnswerCutShortAtEveryLength)
+{
+    const std::vector<uint8_t> byModeSense = {kTestUnitReady, kEventStatus, kModeSense};
+    const std::vector<uint8_t> byModeSenseLocked = {kTestUnitReady, kEventStatus, kModeSense, kPreventAllow};
+    const std::vector<uint8_t> byEvent = {kTestUnitReady, kEventStatus};
+    const std::vector<uint8_t> byEventLocked = {kTestUnitReady, kEventStatus, kPreventAllow};
+    struct Case {
+        uint32_t arrived;  // bytes of the 8-byte media event answer
+        BOOL trayOpenReady;
+        std::vector<uint8_t> trayOpenSent;
+        BOOL emptyReady;  // empty, tray closed
+        std::vector<uint8_t> emptySent;
+    };
+    const Case cases[] = {
+        {0, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {1, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {2, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {3, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {4, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {5, FALSE, byModeSense, TRUE, byModeSenseLocked},
+        {6, FALSE, byEvent, TRUE, byEventLocked},
+        {7, FALSE, byEvent, TRUE, byEventLocked},
+        {8, FALSE, byEvent, TRUE, byEventLocked},
+    };
+    for (const Case& c : cases) {
+        for (const bool trayOpen : {true, false}) {
+            CSimDrive drive;
+            drive.SetMedium({false, trayOpen});
+            drive.AddFault(CutEvery(kEventStatus, c.arrived));
+            CaseMachine one({drive});
+            CUpdater updater(1);
+            updater.SetDrive(Record());
+            one.transport.ClearLog();
+            const BOOL ready = trayOpen ? c.trayOpenReady : c.emptyReady;
+            EXPECT_EQ(updater.CheckReady(), ready) << c.arrived << (trayOpen ? " tray open" : " empty");
+            EXPECT_EQ(OpcodesSent(one.transport), trayOpen ? c.trayOpenSent : c.emptySent) << c.arrived;
+            EXPECT_EQ(one.transport.Log().at(1).transferred, c.arrived);
+            EXPECT_EQ(one.transport.Drive(0).IsLocked(), ready == TRUE) << c.arrived;
+        }
+    }
+}
+
+TEST_F(CheckReady, ModeSenseHeaderCutShortAtEveryLength)
+{
+    // The drive lacks the event request; its MODE SENSE header says "door
+    // closed, no disc" (0x70) in byte 2, if that byte arrives.
+    struct Case {
+        uint32_t arrived;
+        BOOL ready;
+    };
+    const Case cases[] = {{0, FALSE}, {1, FALSE}, {2, FALSE}, {3, TRUE}, {4, TRUE},
+                          {5, TRUE},  {6, TRUE},  {7, TRUE},  {8, TRUE}};
+    for (const Case& c : cases) {
+        CSimDrive drive;
+        drive.eventStatusRefused = true;
+        drive.AddFault(CutEvery(kModeSense, c.arrived));
+        CaseMachine one({drive});
+        CUpdater updater(1);
+        updater.SetDrive(Record());
+        one.transport.ClearLog();
+        EXPECT_EQ(updater.CheckReady(), c.ready) << c.arrived;
+        const std::vector<uint8_t> sent = c.ready ? std::vector<uint8_t>{kTestUnitReady, kEventStatus, kModeSense,
+                                                                         kPreventAllow}
+                                                  : std::vector<uint8_t>{kTestUnitReady, kEventStatus, kModeSense};
+        EXPECT_EQ(OpcodesSent(one.transport), sent) << c.arrived;
+        EXPECT_EQ(one.transport.Drive(0).IsLocked(), c.ready == TRUE) << c.arrived;
+    }
+}
+
+TEST_F(CheckReady, ModeSenseMediumTypeCountsOnlyInsideTheModeDataLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> header;
+        BOOL ready;
+    };
+    const Case cases[] = {
+        {"mode data length 0: no medium type", {0x00, 0x00, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, FALSE},
+        {"mode data length 1 reaches it", {0x00, 0x01, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, TRUE},
+        {"the whole header", {0x00, 0x06, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00}, TRUE},
+        {"the whole header, door open", {0x00, 0x06, 0x71, 0x00, 0x00, 0x00, 0x00, 0x00}, FALSE},
+    };
+    for (const Case& c : cases) {
+        CSimDrive drive;
+        drive.eventStatusRefused = true;
+        drive.modeSenseAnswer = c.header;
+        CaseMachine one({drive});
+        CUpdater updater(1);
+        updater.SetDrive(Record());
+        EXPECT_EQ(updater.CheckReady(), c.ready) << c.name;
+        EXPECT_EQ(one.transport.Drive(0).IsLocked(), c.ready == TRUE) << c.name;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/AdapterLimits.h"
+
 void WriteSense(PassThroughRequest& request, const std::vector<uint8_t>& sense)
 {
     const size_t offset = request.SenseInfoOffset;
@@ -24,6 +26,17 @@ std::vector<uint8_t> FixedSense(uint8_t keyByte, uint8_t asc, uint8_t ascq)
     sense[12] = asc;
     sense[13] = ascq;
     return sense;
+}
+
+IO_SCSI_CAPABILITIES FakeCapabilities(ULONG maximumTransferLength, ULONG maximumPhysicalPages,
+                                      ULONG alignmentMask)
+{
+    IO_SCSI_CAPABILITIES capabilities = {};
+    capabilities.Length = sizeof capabilities;
+    capabilities.MaximumTransferLength = maximumTransferLength;
+    capabilities.MaximumPhysicalPages = maximumPhysicalPages;
+    capabilities.AlignmentMask = alignmentMask;
+    return capabilities;
 }
 
 std::string CFakeDeviceCalls::Letter(const std::string& path)
@@ -107,6 +120,7 @@ BOOL CFakeDeviceCalls::DeviceIoControl(HANDLE device, DWORD code, LPVOID input, 
     const char* kind = code == IOCTL_SCSI_PASS_THROUGH_DIRECT ? "pass "
                        : code == IOCTL_SCSI_GET_ADDRESS       ? "address "
                        : code == IOCTL_STORAGE_MCN_CONTROL    ? "notify "
+                       : code == IOCTL_SCSI_GET_CAPABILITIES  ? "capabilities "
                                                               : "control ";
     events.push_back(kind + Letter(control.path));
     if (bytesReturned != nullptr)
@@ -137,7 +151,30 @@ BOOL CFakeDeviceCalls::DeviceIoControl(HANDLE device, DWORD code, LPVOID input, 
         }
         PassThroughRequest& request = *static_cast<PassThroughRequest*>(input);
         requests.push_back(request);
+        if (drive->capabilitiesAnswer && drive->capabilitiesEnforced && request.DataTransferLength != 0) {
+            CAdapterLimits limits;
+            limits.m_nMaximumTransferLength = drive->capabilities.MaximumTransferLength;
+            limits.m_nMaximumPhysicalPages = drive->capabilities.MaximumPhysicalPages;
+            limits.m_alignmentMask = drive->capabilities.AlignmentMask;
+            if (!limits.Carries(request.DataBuffer, request.DataTransferLength)) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+        }
+        controls.back().reachedDrive = true;
         return answer(control.path, request);
+    }
+    case IOCTL_SCSI_GET_CAPABILITIES: {
+        if (!drive->capabilitiesAnswer || output == nullptr) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        }
+        const DWORD count = std::min<DWORD>({drive->capabilitiesReturned, outputSize,
+                                             static_cast<DWORD>(sizeof drive->capabilities)});
+        std::memcpy(output, &drive->capabilities, count);
+        if (bytesReturned != nullptr)
+            *bytesReturned = count;
+        return TRUE;
     }
     case IOCTL_STORAGE_MCN_CONTROL:
         return drive->notificationResult;

@@ -27,7 +27,24 @@ struct FakeDrive {
     UCHAR targetId = 0;
     UCHAR lun = 0;
     BOOL notificationResult = TRUE;  // what IOCTL_STORAGE_MCN_CONTROL returns
+    // The adapter's answer to IOCTL_SCSI_GET_CAPABILITIES: the call fails
+    // unless capabilitiesAnswer, and reports capabilitiesReturned bytes
+    // written (no more than the caller's output size). Once it answers, a
+    // pass-through request whose data the capabilities cannot carry in one
+    // go (a buffer that misses AlignmentMask, a length past
+    // MaximumTransferLength or past what MaximumPhysicalPages allow) fails
+    // as a whole with ERROR_INVALID_PARAMETER and never reaches the drive.
+    bool capabilitiesAnswer = false;
+    IO_SCSI_CAPABILITIES capabilities = {};
+    DWORD capabilitiesReturned = sizeof(IO_SCSI_CAPABILITIES);
+    // false: the capabilities are reported but not enforced, as Wine
+    // reports fixed ones and carries whatever SG_IO carries.
+    bool capabilitiesEnforced = true;
 };
+
+// Capabilities with those three limits.
+IO_SCSI_CAPABILITIES FakeCapabilities(ULONG maximumTransferLength, ULONG maximumPhysicalPages,
+                                      ULONG alignmentMask);
 
 struct FakeOpen {
     std::string path;
@@ -50,6 +67,7 @@ struct FakeControl {
     DWORD outputSize = 0;
     bool bytesReturned = false;  // a count was asked for
     bool overlapped = false;
+    bool reachedDrive = false;   // a pass-through request the drive answered
 };
 
 // A drive's answer to one pass-through request: it may write data to the
@@ -69,8 +87,8 @@ public:
     FakeAnswer answer = [](const std::string&, PassThroughRequest&) { return TRUE; };
 
     // What happened, in order: "open E:", "open-attributes E:", "address E:",
-    // "pass E:", "notify E:", "close E:" (the letter of the handle's path; "?"
-    // for a handle that is not open).
+    // "pass E:", "notify E:", "capabilities E:", "close E:" (the letter of
+    // the handle's path; "?" for a handle that is not open).
     std::vector<std::string> events;
     std::vector<std::string> typeQueries;     // root paths, in order
     std::vector<FakeOpen> opens;              // successful and failed

@@ -276,6 +276,131 @@ TEST_F(SptiRequest, DeviceThatIsNotOpenFailsAsAWhole)
     EXPECT_EQ(std::memcmp(&record, &zero, sizeof zero), 0);
 }
 
+// The driver writes back in DataTransferLength how much of the data phase
+// moved; the transport judges a data-out request and reports a data-in
+// answer by it.
+TEST_F(SptiRequest, TheLengthTheDriverReportsDecidesWhatMoved)
+{
+    struct Case {
+        const char* name;
+        uint8_t direction;
+        uint32_t asked;
+        uint32_t reported;           // what the driver writes back
+        std::vector<uint8_t> sense;  // written with it; empty for none
+        BOOL result;
+        uint32_t transferred;
+    };
+    const Case cases[] = {
+        {"data out, all moved", kDataOut, 0x8000, 0x8000, {}, TRUE, 0x8000},
+        {"data out, half moved, GOOD", kDataOut, 0x8000, 0x4000, {}, FALSE, 0x4000},
+        {"data out, nothing moved, GOOD", kDataOut, 0x8000, 0, {}, FALSE, 0},
+        {"data out, half moved, keyless sense kept", kDataOut, 0x8000, 0x4000, FixedSense(0x00, 0x00, 0x17), FALSE,
+         0x4000},
+        {"data in, 12 of 16", kDataIn, 16, 12, {}, TRUE, 12},
+        {"data in, none", kDataIn, 16, 0, {}, TRUE, 0},
+        {"data in, the driver claims more than asked", kDataIn, 16, 40, {}, TRUE, 16},
+        {"no data", kDataNone, 0, 0, {}, TRUE, 0},
+    };
+    std::vector<uint8_t> buffer(0x8000, 0x5A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transport().m_lastError.SetSenseData(FixedSense(0x06, 0x29, 0x00).data());
+        m_calls.answer = [&](const std::string&, PassThroughRequest& request) {
+            request.DataTransferLength = c.reported;
+            if (!c.sense.empty())
+                WriteSense(request, c.sense);
+            return TRUE;
+        };
+        const uint8_t packet[12] = {c.direction == kDataOut ? uint8_t(0x3B) : uint8_t(0x46)};
+        EXPECT_EQ(Transport().ExecutePacket(c.direction, packet, 12, c.direction == kDataNone ? nullptr : buffer.data(),
+                                            c.asked),
+                  c.result);
+        EXPECT_EQ(Transport().GetTransferredLength(), c.transferred);
+        uint8_t expectedSense[14] = {};
+        if (!c.sense.empty())
+            std::memcpy(expectedSense, c.sense.data(), sizeof expectedSense);
+        const CCdCommandError record = Transport().GetCommandError();
+        EXPECT_EQ(std::memcmp(record.m_senseData, expectedSense, sizeof expectedSense), 0)
+            << "the sense as received, all zero for none";
+    }
+
+    // A request that failed as a whole moved nothing, whatever the field says.
+    m_calls.answer = [](const std::string&, PassThroughRequest&) { return FALSE; };
+    EXPECT_FALSE(Transport().ExecutePacket(kDataIn, buffer.data(), 6, buffer.data(), 16));
+    EXPECT_EQ(Transport().GetTransferredLength(), 0u);
+}
+
+TEST_F(SptiRequest, HalfABlockMovedThrowsThroughTheCommandDevice)
+{
+    m_calls.answer = [](const std::string&, PassThroughRequest& request) {
+        request.DataTransferLength /= 2;
+        return TRUE;
+    };
+    CCdCommand command(&Transport());
+    std::vector<uint8_t> block(0x8000);
+    try {
+        command.WriteBufferMode6(block.data(), 0x8000, 0, 0x40);
+        FAIL() << "a block half sent is not sent";
+    } catch (const CCdCommandError& e) {
+        const CCdCommandError zero;
+        EXPECT_EQ(std::memcmp(&e, &zero, sizeof zero), 0);
+    }
+    EXPECT_EQ(command.GetTransferredLength(), 0x4000u);
+}
+
+TEST_F(SptiRequest, AdapterLimitsComeFromTheCapabilityQueryOnTheOpenDevice)
+{
+    struct Case {
+        const char* name;
+        bool answers;
+        DWORD returned;  // bytes the call reports
+        BOOL known;
+    };
+    const Case cases[] = {
+        {"the whole structure", true, 24, TRUE},
+        {"through AlignmentMask", true, 20, TRUE},
+        {"stops inside AlignmentMask", true, 19, FALSE},
+        {"stops before it", true, 16, FALSE},
+        {"nothing written", true, 0, FALSE},
+        {"the request fails", false, 24, FALSE},
+    };
+    CSptiTransport& transport = Transport();  // scanned, E: open
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDrive& drive = m_calls.drives['E'];
+        drive.capabilitiesAnswer = c.answers;
+        drive.capabilities = FakeCapabilities(0x20000, 33, 3);
+        drive.capabilitiesReturned = c.returned;
+        CAdapterLimits limits;
+        limits.m_nMaximumTransferLength = 7;
+        m_calls.controls.clear();
+        EXPECT_EQ(transport.GetAdapterLimits(limits), c.known);
+        ASSERT_EQ(m_calls.controls.size(), 1u);
+        const FakeControl& control = m_calls.controls[0];
+        EXPECT_EQ(control.path, "\\\\.\\E:");
+        EXPECT_EQ(control.code, 0x00041010u);
+        EXPECT_EQ(control.inputPointer, nullptr);
+        EXPECT_EQ(control.inputSize, 0u);
+        EXPECT_EQ(control.outputSize, 24u);
+        EXPECT_TRUE(control.bytesReturned);
+        EXPECT_FALSE(control.overlapped);
+        if (c.known) {
+            EXPECT_EQ(limits.m_nMaximumTransferLength, 0x20000u);
+            EXPECT_EQ(limits.m_nMaximumPhysicalPages, 33u);
+            EXPECT_EQ(limits.m_alignmentMask, 3u);
+        } else {
+            EXPECT_EQ(limits.m_nMaximumTransferLength, 7u) << "left as it was";
+        }
+    }
+
+    // Without an open device nothing is asked.
+    CSptiTransport unselected(m_calls);
+    m_calls.controls.clear();
+    CAdapterLimits limits;
+    EXPECT_FALSE(unselected.GetAdapterLimits(limits));
+    EXPECT_TRUE(m_calls.controls.empty());
+}
+
 struct LockProbe {
     CRITICAL_SECTION* lock;
     BOOL entered;

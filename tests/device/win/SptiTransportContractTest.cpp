@@ -54,10 +54,19 @@ public:
         const std::string path = std::string("\\\\.\\") + letter + ":";
         int count = 0;
         for (const FakeControl& control : m_calls.controls) {
-            if (control.code == IOCTL_SCSI_PASS_THROUGH_DIRECT && control.path == path)
+            if (control.code == IOCTL_SCSI_PASS_THROUGH_DIRECT && control.path == path && control.reachedDrive)
                 ++count;
         }
         return count;
+    }
+
+    void SetAdapter(char letter, const CAdapterLimits* limits)
+    {
+        FakeDrive& drive = m_calls.drives.at(letter);
+        drive.capabilitiesAnswer = limits != nullptr;
+        if (limits != nullptr)
+            drive.capabilities = FakeCapabilities(limits->m_nMaximumTransferLength,
+                                                  limits->m_nMaximumPhysicalPages, limits->m_alignmentMask);
     }
 
     int TimeoutOfLastPacket() { return static_cast<int>(m_calls.requests.back().TimeOutValue); }
@@ -74,6 +83,9 @@ private:
         waiting.pop_front();
         if (!answer.delivered)
             return FALSE;
+        // The driver writes back how much of the data phase moved.
+        if (answer.moved < request.DataTransferLength)
+            request.DataTransferLength = answer.moved;
         request.ScsiStatus = answer.status;
         WriteSense(request, SenseBytes(answer));
         return TRUE;
