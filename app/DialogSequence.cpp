@@ -2,9 +2,9 @@
 // work after start-up's checks.
 #include "app/DialogSequence.h"
 
-#include "app/ExitCode.h"
-#include "app/MessageBoxType.h"
 #include "app/UpdaterAppCore.h"
+#include "framework/ExitCode.h"
+#include "framework/MessageBoxType.h"
 
 namespace {
 

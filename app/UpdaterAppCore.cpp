@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "EntryListMessage.h"
-#include "app/ExitCode.h"
 #include "app/LanguageModule.h"
 #include "catalogue/DriveScan.h"
+#include "framework/ExitCode.h"
 #include "framework/SplitPath.h"
 #include "res/resource.h"
 

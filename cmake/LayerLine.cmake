@@ -35,11 +35,6 @@ set(ZVP_LAYER_EXCEPTIONS
     "demo/win/Walk.cpp -> tests/robot/win/Window.h"
     "demo/win/Walk.cpp -> tests/ui/MainDialogRows.h"
     "demo/win/Walk.cpp -> tests/ui/MessageText.h"
-    "ui/MainDialogFlow.cpp -> app/ExitCode.h"
-    "ui/MainDialogFlow.cpp -> app/MessageBoxType.h"
-    "ui/MainDialogFlow.h -> app/UpdaterAppCore.h"
-    "ui/win/MainDialog.cpp -> app/MessageBoxType.h"
-    "ui/win/MainDialog.h -> app/UpdaterAppCore.h"
     "update/win/ProgressDialog.h -> ui/win/UpdaterDialog.h")
 
 # zvp_check_layer_line([ROOT]): judges every #include "FOLDER/..." of the

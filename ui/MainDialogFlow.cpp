@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/ExitCode.h"
-#include "app/MessageBoxType.h"
 #include "catalogue/FileSearch.h"
 #include "catalogue/ZvpImage.h"
 #include "device/CdCommandError.h"
+#include "framework/ExitCode.h"
+#include "framework/MessageBoxType.h"
 #include "res/resource.h"
 
 namespace {
@@ -28,9 +28,9 @@ CMessage SenseMessage(const CCdCommandError& error)
 
 }  // namespace
 
-CMainDialogFlow::CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app)
+CMainDialogFlow::CMainDialogFlow(CMainDialogView& view, CMainDialogApp& app)
     : m_pUpdater(new CUpdater(CUpdater::kWriteBuffer)),
-      m_pEntryList(app.m_pEntryList),
+      m_pEntryList(app.GetEntryList()),
       m_view(view),
       m_app(app)
 {

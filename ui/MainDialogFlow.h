@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/UpdaterAppCore.h"
 #include "catalogue/EntryList.h"
 #include "framework/CString.h"
+#include "ui/MainDialogApp.h"
 #include "ui/MainDialogView.h"
 #include "ui/UpdateTarget.h"
 #include "update/Updater.h"
@@ -23,7 +23,7 @@ public:
     // The flow of view over the application's drives and entry list (which
     // must exist: start-up creates it before any dialog), with an updater of
     // its own for the WRITE BUFFER download.
-    CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app);
+    CMainDialogFlow(CMainDialogView& view, CMainDialogApp& app);
     virtual ~CMainDialogFlow() {}
     CMainDialogFlow(const CMainDialogFlow&) = delete;
     CMainDialogFlow& operator=(const CMainDialogFlow&) = delete;
@@ -98,7 +98,7 @@ private:
     void Refuse(const CMessage& message);
 
     CMainDialogView& m_view;
-    CUpdaterAppCore& m_app;
+    CMainDialogApp& m_app;
     Stage m_stage = Stage::kNotReady;
     // The candidate that accepted m_szFirmwareFile's head in the last count.
     std::optional<CEntry> m_acceptingEntry;

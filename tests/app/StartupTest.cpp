@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EntryListMessage.h"
-#include "app/ExitCode.h"
 #include "app/UpdaterAppCore.h"
+#include "framework/ExitCode.h"
 #include "res/resource.h"
 #include "tests/app/FakeStartupPlatform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/MessageBoxType.h"
+#include "framework/MessageBoxType.h"
 #include "res/resource.h"
 #include "tests/app/win/ProgramRun.h"
 #include "tests/robot/win/Capture.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageBoxType.h"
 #include "device/OperationCodes.h"
+#include "framework/MessageBoxType.h"
 #include "res/resource.h"
 #include "tests/app/win/ProgramRun.h"
 #include "tests/app/win/Road.h"
