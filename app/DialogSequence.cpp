@@ -19,12 +19,18 @@ constexpr unsigned kRestartBoxType = kBoxIconQuestion | kBoxOk;
 void CUpdaterAppCore::RunDialogSequence(CSequenceDialogs& dialogs, CRestartCalls& calls)
 {
     for (;;) {
-        // A consent dialog that could not be shown counts as accepted.
+        // A consent dialog that could not be shown counts as accepted: the
+        // main dialog still has to open, or the run fails below.
         if (dialogs.RunConsentDialog() == kIdCancel) {
             g_exitCode = 1;
             return;
         }
         const int result = dialogs.RunMainDialog();
+        if (result == kDialogNotShown) {
+            // Nothing was updated, whatever the code says.
+            g_exitCode = 1;
+            return;
+        }
         if (result == kIdBack)
             continue;
         if (result == kIdOk)

@@ -17,6 +17,15 @@ class CStartupPlatform {
 public:
     virtual ~CStartupPlatform() {}
 
+    // Before anything else is loaded: DLLs that the process loads by name
+    // come from the system folder only, where the system can say so, and
+    // else at least not from the current folder; on systems that know
+    // neither, nothing changes.
+    virtual void LimitDllSearch() = 0;
+    // No ghost window replaces a dialog whose thread is busy (a download
+    // runs on it): nobody is offered to end the program meanwhile. Nothing
+    // on systems without ghosting.
+    virtual void DisableWindowsGhosting() = 0;
     // The Windows version (GetVersionExA); m_bValid FALSE when unreadable.
     virtual COsVersionFields ReadVersion() = 0;
     // The framework's three-dimensional control look.
@@ -27,8 +36,10 @@ public:
     // LOCALE_ILANGUAGE of the system default locale: four hexadecimal
     // digits, empty when it cannot be read.
     virtual CString ReadSystemLanguage() = 0;
-    // Loads the module at that full path and makes it the source of every
-    // later resource; FALSE, the resources unchanged, when it cannot be loaded.
+    // Loads the module at that full path as data, its code never run, and
+    // makes it the first source of every later resource (what it lacks
+    // comes from the program); FALSE, the resources unchanged, when it
+    // cannot be loaded.
     virtual BOOL LoadResourceModule(const CString& path) = 0;
     // The table the entry list is built from.
     virtual const ENTRY_ROW* GetEntryTable() = 0;

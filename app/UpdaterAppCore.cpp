@@ -34,6 +34,8 @@ BOOL CUpdaterAppCore::RunStartup(CStartupPlatform& platform)
 {
     m_pPlatform = &platform;
 
+    platform.LimitDllSearch();
+    platform.DisableWindowsGhosting();
     const COsVersionFields version = platform.ReadVersion();
     platform.Enable3dControls();
     SplitModulePath();

@@ -19,3 +19,5 @@ constexpr int kIdYes = 6;     // IDYES
 constexpr int kIdNo = 7;      // IDNO
 // The main dialog's result for "Back".
 constexpr int kIdBack = 4;
+// What DoModal returns for a dialog that could not be shown.
+constexpr int kDialogNotShown = -1;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/win/ModuleAsData.h"
 #include "app/win/OsVersion.h"
 #include "app/win/SequenceDialogs.h"
 #include "framework/win/MessageBox.h"
@@ -10,6 +11,46 @@
 
 static_assert(kRefusalBoxType == (MB_ICONERROR | MB_OK), "the refusal box");
 static_assert(kPlatformWin32Nt == VER_PLATFORM_WIN32_NT, "the NT family");
+
+namespace {
+
+// Looked up at run time: Windows 2000 and XP lack some, and the program's
+// imports must stay what those systems have.
+template <typename Function>
+Function SystemFunction(const char* module, const char* name)
+{
+    HMODULE loaded = GetModuleHandleA(module);
+    if (loaded == nullptr)
+        return nullptr;
+    // Through the generic function type, which converts to any other.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(loaded, name)));
+}
+
+}  // namespace
+
+void CWin32StartupPlatform::LimitDllSearch()
+{
+    // Windows 8, and Vista and 7 with KB2533623: the system folder alone.
+    typedef BOOL(WINAPI * SetDefaultDllDirectoriesCall)(DWORD);
+    const auto setDefault =
+        SystemFunction<SetDefaultDllDirectoriesCall>("kernel32.dll", "SetDefaultDllDirectories");
+    if (setDefault != nullptr && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return;
+    // XP SP1 and later: at least not the current folder.
+    typedef BOOL(WINAPI * SetDllDirectoryCall)(LPCSTR);
+    const auto setDirectory = SystemFunction<SetDllDirectoryCall>("kernel32.dll", "SetDllDirectoryA");
+    if (setDirectory != nullptr)
+        setDirectory("");
+}
+
+void CWin32StartupPlatform::DisableWindowsGhosting()
+{
+    typedef void(WINAPI * DisableGhostingCall)();
+    const auto disable =
+        SystemFunction<DisableGhostingCall>("user32.dll", "DisableProcessWindowsGhosting");
+    if (disable != nullptr)
+        disable();
+}
 
 COsVersionFields CWin32StartupPlatform::ReadVersion()
 {
@@ -46,7 +87,8 @@ BOOL CWin32StartupPlatform::LoadResourceModule(const CString& path)
 {
     // A module that cannot be loaded is no failure: no system box about it.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(path);
+    // As data: the module's code never runs in this elevated process.
+    HMODULE module = LoadModuleAsData(path);
     SetErrorMode(oldMode);
     if (module == nullptr)
         return FALSE;

@@ -15,6 +15,8 @@ public:
     {
     }
 
+    void LimitDllSearch() override;
+    void DisableWindowsGhosting() override;
     COsVersionFields ReadVersion() override;
     void Enable3dControls() override;
     BOOL ReadModulePath(CString& path) override;

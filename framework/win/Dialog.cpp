@@ -15,9 +15,13 @@ INT_PTR CDialog::DoModal()
     static const bool commonControls = (InitCommonControls(), true);
     (void)commonControls;
 
-    const INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate),
-                                             m_hWndParent, DialogProc, reinterpret_cast<LPARAM>(this));
+    const LPCSTR name = MAKEINTRESOURCEA(m_nIDTemplate);
+    m_hTemplateModule = AfxFindResourceHandle(name, RT_DIALOG);
+    const INT_PTR result = ::DialogBoxParamA(m_hTemplateModule, name, m_hWndParent, DialogProc,
+                                             reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
+    // The window and its controls are gone: nothing draws them any more.
+    m_pictures.DeleteAll();
     return result;
 }
 
@@ -75,6 +79,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (dialog == nullptr)
         return FALSE;
     try {
+        // Before the dialog's own initialisation; while its controls exist.
+        if (message == WM_INITDIALOG)
+            dialog->m_pictures.FillMissing(hWnd, dialog->m_hTemplateModule, dialog->m_nIDTemplate);
+        else if (message == WM_DESTROY)
+            dialog->m_pictures.Detach(hWnd);
         LRESULT result = 0;
         if (!dialog->OnMessage(message, wParam, lParam, result))
             return FALSE;

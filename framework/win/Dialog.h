@@ -1,4 +1,7 @@
-// A modal dialog made from a dialog template of the current resource module.
+// A modal dialog made from a dialog template: the language module's, else
+// the program's own (framework/win/Resources.h). Pictures the template
+// names but its module lacks come from the program too, and the pictures
+// the controls loaded are deleted with the dialog (DialogPictures.h).
 //
 // DoModal passes the object to the dialog procedure, which keeps it in the
 // window's user data from WM_INITDIALOG on; messages that arrive before that
@@ -13,6 +16,7 @@
 #include <windows.h>
 
 #include "framework/win/DataExchange.h"
+#include "framework/win/DialogPictures.h"
 #include "framework/win/Window.h"
 
 class CDialog : public CWnd {
@@ -64,5 +68,8 @@ protected:
     HWND m_hWndParent;
 
 private:
+    HINSTANCE m_hTemplateModule = nullptr;  // the module the shown template came from
+    CDialogPictures m_pictures;
+
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

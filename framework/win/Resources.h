@@ -1,17 +1,26 @@
-// The module that dialogs, strings, icons and bitmaps are loaded from: the
-// program itself, or a language module made current at start-up.
+// The modules that dialogs, strings, icons and bitmaps are loaded from: a
+// language module made current at start-up first, the program itself for
+// whatever that module lacks (or for everything when there is none).
 // CString::LoadString and CString::FormatMessage on a string id read the
-// string table through it as well.
+// string table through the same chain.
 #pragma once
 
 #include <windows.h>
 
 #include "framework/CString.h"
 
+// The current resource module: the language module, else the program.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 
-// String id from the current resource module; empty when it has none. The
-// one reading of the string table: CString::LoadString and
-// CString::FormatMessage on a string id are made on it.
+// The module that holds the resource of that name and type: the current
+// resource module when it has it, else the program's own module (also when
+// neither has it, so that the caller's load fails there).
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
+
+// String id from the module that holds its block of the string table (16
+// strings a block): a module that has the block gives its string even
+// when that is empty; empty when no module has it. The one reading of the
+// string table: CString::LoadString and CString::FormatMessage on a string
+// id are made on it.
 CString AfxLoadString(UINT id);

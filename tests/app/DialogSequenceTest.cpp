@@ -170,8 +170,16 @@ TEST(DialogSequence, ActsOnEachDialogsResult)
         {"Back twice, then a restart", {{kIdOk}, {kIdOk}, {kIdOk}},
          {{kIdBack, 1}, {kIdBack}, {kIdOk, 0}},
          then({"consent", "main", "consent", "main", "consent", "main"}, restart), 0},
+        // A consent dialog that cannot be shown counts as accepted only if
+        // the main dialog then opens; a main dialog that cannot be shown
+        // is a failure, whatever the code was before.
         {"consent dialog not shown", {{-1}}, {{kIdCancel, 1}}, {"consent", "main"}, 1},
-        {"main dialog not shown", {{kIdOk}}, {{-1}}, {"consent", "main"}, 0},
+        {"consent dialog not shown, update done", {{-1}}, {{kIdCancel, 0}},
+         {"consent", "main"}, 0},
+        {"main dialog not shown", {{kIdOk}}, {{-1}}, {"consent", "main"}, 1},
+        {"neither dialog shown", {{-1}}, {{-1}}, {"consent", "main"}, 1},
+        {"main dialog not shown after Back and an update", {{kIdOk}, {kIdOk}},
+         {{kIdBack, 0}, {-1}}, {"consent", "main", "consent", "main"}, 1},
         {"main dialog with another result", {{kIdOk}}, {{kIdYes}}, {"consent", "main"}, 0},
     };
     for (const Case& c : cases) {

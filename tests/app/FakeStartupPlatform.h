@@ -31,6 +31,8 @@ struct CFakeStartupPlatform : CStartupPlatform {
     };
     std::vector<Box> boxes;
 
+    void LimitDllSearch() override { events.push_back("LimitDllSearch"); }
+    void DisableWindowsGhosting() override { events.push_back("DisableWindowsGhosting"); }
     COsVersionFields ReadVersion() override
     {
         events.push_back("ReadVersion");

@@ -42,6 +42,8 @@ struct CRun {
 };
 
 const Events kPassingSteps = {
+    "LimitDllSearch",
+    "DisableWindowsGhosting",
     "ReadVersion",
     "Enable3dControls",
     "ReadModulePath",
@@ -53,8 +55,9 @@ const Events kPassingSteps = {
     "RunAfterChecks",
     "ReleaseInstanceMutex",
 };
-// The steps before the first check, whatever the checks find.
-const Events kStepsBeforeTheChecks(kPassingSteps.begin(), kPassingSteps.begin() + 5);
+// The steps before the first check, whatever the checks find; the DLL
+// search is limited before anything else can be loaded.
+const Events kStepsBeforeTheChecks(kPassingSteps.begin(), kPassingSteps.begin() + 7);
 
 TEST(Startup, PassingEveryCheckCreatesTheCommandDeviceAndEndsWithZero)
 {
@@ -117,8 +120,9 @@ TEST(Startup, EachRefusalShowsOnlyItsMessageAndEndsWithOne)
         EXPECT_FALSE(run.commandCreated);
         const Events& events = run.platform.events;
         ASSERT_GE(events.size(), kStepsBeforeTheChecks.size());
-        EXPECT_EQ(Events(events.begin(), events.begin() + 5), kStepsBeforeTheChecks);
-        EXPECT_EQ(Events(events.begin() + 5, events.end()), c.checkSteps);
+        const auto checks = events.begin() + static_cast<long>(kStepsBeforeTheChecks.size());
+        EXPECT_EQ(Events(events.begin(), checks), kStepsBeforeTheChecks);
+        EXPECT_EQ(Events(checks, events.end()), c.checkSteps);
     }
 }
 

@@ -17,8 +17,9 @@ BOOL CConsentDialog::OnInitDialog()
     CUpdaterDialog::OnInitDialog();
 
     // Exactly as many bytes as the resource holds: it ends without a zero.
-    // A module without the text leaves the field empty, and says nothing.
-    const HINSTANCE module = AfxGetResourceHandle();
+    // A language module without the text gives the program's own; without
+    // any the field stays empty, and nothing is said.
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(IDR_LICENSE), "LICENSE");
     const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(IDR_LICENSE), "LICENSE");
     const HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
     const void* text = loaded != nullptr ? ::LockResource(loaded) : nullptr;

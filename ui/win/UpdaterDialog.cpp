@@ -7,7 +7,8 @@
 
 CUpdaterDialog::CUpdaterDialog(UINT nIDTemplate, HWND hWndParent)
     : CDialog(nIDTemplate, hWndParent),
-      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PROGRAM))),
+      m_hIcon(::LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCEA(IDI_PROGRAM), RT_GROUP_ICON),
+                          MAKEINTRESOURCEA(IDI_PROGRAM))),
       m_crText(RGB(0, 0, 0))
 {
 }

@@ -13,8 +13,9 @@ class CUpdaterDialog : public CDialog {
 public:
     static constexpr const char* kTitle = "ZVP Updater[ RX-318K-P VD.AD ]";
 
-    // Loads the program icon from the current resource module; without one
-    // the icon stays null and the dialog shows the system's.
+    // Loads the program icon from the language module, else from the
+    // program; without one the icon stays null and the dialog shows the
+    // system's.
     CUpdaterDialog(UINT nIDTemplate, HWND hWndParent = nullptr);
 
     // Read-only fields in this set are drawn white with black text.

@@ -11,8 +11,11 @@
 #include <iterator>
 #include <string>
 
+#include "res/resource.h"
 #include "tests/app/win/ProgramRun.h"
+#include "tests/robot/win/Capture.h"
 #include "tests/robot/win/Paths.h"
+#include "tests/robot/win/Window.h"
 #include "tests/robot/win/WineSetting.h"
 
 namespace {
@@ -166,6 +169,182 @@ TEST(Language, ModulePathOfAtMost259Characters)
         EXPECT_EQ(Narrow(RefusalText(result)), Narrow(Text103(module)));
         if (total > 259) {
             EXPECT_TRUE(ModuleLoads(result).empty()) << "nothing is even tried";
+        }
+    }
+}
+
+// Copies one test module (ZVP_LANGUAGE_MODULE_KIND) into folder under the
+// three names a system language may choose.
+void PlaceModuleAsEveryLanguage(const char* kind, const std::wstring& folder,
+                                const std::wstring& base)
+{
+    const std::string variable = std::string("ZVP_LANGUAGE_MODULE_") + kind;
+    for (const char* language : kLanguages)
+        CopyInto(FromHostPath(GetEnvironment(variable.c_str())), folder,
+                 base + L"_" + FromCodePage(language) + L".DLL");
+}
+
+// The first picture control of that type in a dialog of the program, as
+// drawn on the screen; empty when there is none.
+CImage PictureOf(HWND dialog, DWORD type)
+{
+    CImage image;
+    for (HWND child : ListChildren(dialog)) {
+        if (ReadClassName(child) == L"Static" && (ReadStyle(child) & SS_TYPEMASK) == type) {
+            EXPECT_TRUE(CaptureWindow(child, image));
+            break;
+        }
+    }
+    return image;
+}
+
+// The program's title picture as its own resources hold it, drawn by GDI
+// as a picture control draws it.
+CImage ProgramsTitlePicture(const std::wstring& program)
+{
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    EXPECT_NE(module, nullptr);
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(IDB_TITLE), IMAGE_BITMAP, 0, 0, 0));
+    EXPECT_NE(bitmap, nullptr);
+    BITMAP size = {};
+    GetObjectW(bitmap, sizeof size, &size);
+    CCanvas canvas(size.bmWidth, size.bmHeight);
+    HDC source = CreateCompatibleDC(canvas.Dc());
+    HGDIOBJ old = SelectObject(source, bitmap);
+    BitBlt(canvas.Dc(), 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+    FreeLibrary(module);
+    return canvas.Read();
+}
+
+std::string ReadAgreementFile()
+{
+    std::ifstream file(ToCodePage(FromHostPath(GetEnvironment("ZVP_LICENSE_FILE"))),
+                       std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(Language, APlantedModuleIsReadAsDataItsCodeNeverRuns)
+{
+    // The fixture's code does run when the module is loaded as a library.
+    const std::wstring planted = FromHostPath(GetEnvironment("ZVP_LANGUAGE_MODULE_PLANTED"));
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    CProcess library;
+    ASSERT_TRUE(library.Start({std::wstring(system) + L"\\rundll32.exe",
+                               L"\"" + planted + L"\",ModuleEntry", std::wstring(), {}}))
+        << library.Error();
+    DWORD libraryExit = 0;
+    ASSERT_TRUE(library.WaitForExit(libraryExit));
+    ASSERT_EQ(libraryExit, 77u) << "the planted module's code ends its process";
+
+    const std::wstring folder = FreshFolder(L"language-planted");
+    const std::wstring program = CopyInto(ShippedProgram(), folder, L"ZvpPlanted.exe");
+    PlaceModuleAsEveryLanguage("PLANTED", folder, L"ZvpPlanted");
+    CWineAppDefault version(L"ZvpPlanted.exe", L"Version", L"nt40");
+    const CProgramResult result = RunProgram(Launch(program), SystemLanguage());
+    const std::wstring expected =
+        ChosenModule().empty() ? kProgramsOwn103 : L"Planted module: string 103";
+    EXPECT_EQ(Narrow(RefusalText(result)), Narrow(expected)) << "the module's text is used";
+    EXPECT_EQ(result.exitCode, 1u) << "and its code did not run";
+}
+
+TEST(Language, AModuleOfStringsOnlyOnWindowsXpShowsTheProgramsDialogsWithItsStrings)
+{
+    const std::wstring folder = FreshFolder(L"language-strings-only");
+    const std::wstring program = CopyInto(ShippedProgram(), folder, L"ZvpStrings.exe");
+    PlaceModuleAsEveryLanguage("STRINGS_ONLY", folder, L"ZvpStrings");
+    CWineAppDefault version(L"ZvpStrings.exe", L"Version", L"winxp");
+    CProcess process;
+    const CProgramResult seen =
+        RunProgram(Launch(program), SystemLanguage(), &process, L"consent");
+    ASSERT_EQ(seen.dialogs, std::vector<std::string>{"consent"});
+    HWND consent = WaitForDialog(process.GetId(), "consent", kDefaultWait);
+    ASSERT_NE(consent, nullptr);
+    SaveScreenshot(consent, "Language.StringsOnly." + SystemLanguage() + ".consent");
+
+    const std::string prompt = Narrow(ReadText(GetDlgItem(consent, IDC_CONSENT_PROMPT)));
+    if (ChosenModule().empty())
+        EXPECT_EQ(prompt.rfind("If you accept this license agreement", 0), 0u) << prompt;
+    else
+        EXPECT_EQ(prompt, "Strings-only module: string 102") << "the module's string";
+    EXPECT_EQ(Narrow(ReadText(GetDlgItem(consent, IDC_AGREEMENT_TEXT))), ReadAgreementFile())
+        << "the program's own agreement";
+    const CImage title = PictureOf(consent, SS_BITMAP);
+    const CImage programs = ProgramsTitlePicture(program);
+    EXPECT_EQ(title.width, programs.width);
+    EXPECT_TRUE(title.pixels == programs.pixels) << "the program's own title picture";
+
+    PostCommand(consent, IDCANCEL);
+    DWORD exitCode = 0;
+    ASSERT_TRUE(process.WaitForExit(exitCode));
+    EXPECT_EQ(exitCode, 1u) << "the agreement declined";
+}
+
+// Accepts the agreement and reads the main dialog's title picture, then
+// ends the program with Exit; the dialogs seen and the exit code.
+struct CAcceptedRun {
+    std::vector<std::string> dialogs;
+    CImage mainTitle;
+    DWORD exitCode = 0xFFFF;
+};
+
+CAcceptedRun AcceptAndExit(const std::wstring& program, const std::string& caseName)
+{
+    CAcceptedRun run;
+    CProcess process;
+    const CProgramResult seen = RunProgram(Launch(program), caseName, &process, L"consent");
+    run.dialogs = seen.dialogs;
+    HWND consent = WaitForDialog(process.GetId(), "consent", kDefaultWait);
+    EXPECT_NE(consent, nullptr);
+    if (consent == nullptr)
+        return run;
+    PostCommand(consent, IDOK);
+    WaitForWindowGone(consent);
+    // The main dialog, or the end of a program that could not show it.
+    HWND main = nullptr;
+    for (const DWORD start = GetTickCount(); main == nullptr && process.IsRunning() &&
+                                             GetTickCount() - start < kDefaultWait;)
+        main = WaitForDialog(process.GetId(), "main", 100);
+    if (main != nullptr) {
+        run.dialogs.push_back("main");
+        run.mainTitle = PictureOf(main, SS_BITMAP);
+        PostCommand(main, IDCANCEL);
+    }
+    EXPECT_TRUE(process.WaitForExit(run.exitCode));
+    return run;
+}
+
+TEST(Language, AModuleLackingAPartGivesWhatItHasAndTheProgramsForTheRest)
+{
+    const struct {
+        const char* kind;
+        bool mainOpens;  // with the module loaded
+        DWORD exitCode;  // with the module loaded: Exit gives 1, a main dialog not shown too
+    } kModules[] = {
+        {"NO_TITLE", true, 1},
+        {"BROKEN_MAIN", false, 1},
+    };
+    for (const auto& module : kModules) {
+        SCOPED_TRACE(module.kind);
+        const std::wstring name = L"ZvpPartial" + FromCodePage(module.kind);
+        const std::wstring folder = FreshFolder(L"language-partial-" + FromCodePage(module.kind));
+        const std::wstring program = CopyInto(ShippedProgram(), folder, name + L".exe");
+        PlaceModuleAsEveryLanguage(module.kind, folder, name);
+        const CAcceptedRun run = AcceptAndExit(program, SystemLanguage() + "." + module.kind);
+        const bool mainOpens = ChosenModule().empty() || module.mainOpens;
+        const std::vector<std::string> expected =
+            mainOpens ? std::vector<std::string>{"consent", "main"}
+                      : std::vector<std::string>{"consent"};
+        EXPECT_EQ(run.dialogs, expected);
+        EXPECT_EQ(run.exitCode, module.exitCode);
+        if (mainOpens) {
+            const CImage programs = ProgramsTitlePicture(program);
+            EXPECT_EQ(run.mainTitle.width, programs.width);
+            EXPECT_TRUE(run.mainTitle.pixels == programs.pixels) << "the program's title picture";
         }
     }
 }

@@ -6,6 +6,7 @@
 // Every text is compared byte for byte with what the program's string
 // table gives after the insertions.
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,44 @@ TEST(RoadConsent, BackThenDontAgreeEndsWithOneWhateverTheMainDialogHadSet)
     ASSERT_NE(consent, nullptr);
     road.Press(consent, IDCANCEL, true);
     EXPECT_EQ(road.ExitCode(), 1u);
+}
+
+// The program's private bytes: its commit charge, which Windows and Wine
+// both report as PagefileUsage (Wine leaves PrivateUsage at 0).
+SIZE_T PrivateBytesOf(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(process, &counters, sizeof counters));
+    return counters.PagefileUsage;
+}
+
+TEST(RoadConsent, BackAndIAgreeAgainAndAgainLeaveNoPicturesBehind)
+{
+    CRoadSetup setup;
+    setup.drives = "none";
+    CRoad road("", setup);
+    // Back, then I Agree: one loop; the first few fill the caches.
+    constexpr int kWarmUp = 5, kLoops = 40;
+    SIZE_T before = 0;
+    HWND mainDialog = nullptr;
+    for (int loop = 0; loop < kWarmUp + kLoops; ++loop) {
+        if (loop == kWarmUp)
+            before = PrivateBytesOf(road.Process().GetHandle());
+        mainDialog = Agree(road);
+        ASSERT_NE(mainDialog, nullptr) << loop;
+        road.Press(mainDialog, IDC_BACK, true);
+    }
+    ASSERT_NE(road.WaitForDialog("consent"), nullptr);
+    const double perLoop =
+        (static_cast<double>(PrivateBytesOf(road.Process().GetHandle())) - before) / kLoops;
+    std::printf("private bytes per Back loop: %.0f\n", perLoop);
+    // Two title pictures as the screen holds them, 255 x 34 x 4 bytes each,
+    // are about 68 KB: pictures left behind stand far above this bound.
+    EXPECT_LT(perLoop, 16 * 1024.0);
+    mainDialog = Agree(road);
+    ASSERT_NE(mainDialog, nullptr);
+    ExitWithOne(road, mainDialog);
 }
 
 TEST(RoadMain, NoDriveShows106WithTheListDisabledAndBackAndExitWork)

@@ -137,16 +137,18 @@ TEST(ConsentDialog, EveryAnswerIsTheFrameworks)
     }
 }
 
-TEST(ConsentDialog, AModuleWithoutTheAgreementLeavesTheFieldEmpty)
+TEST(ConsentDialog, AModuleWithoutTheAgreementShowsTheProgramsOwn)
 {
     CTestLanguageModule language(L"UiTestNoLicense.DLL");
     ASSERT_NE(language.m_module, nullptr);
     ASSERT_EQ(AgreementOf(language.m_module), "") << "the module carries no agreement";
+    const std::string programs = AgreementOf(GetModuleHandleW(nullptr));
+    ASSERT_FALSE(programs.empty());
 
     for (int press : {IDOK, IDCANCEL}) {
         CShownConsent shown;
         EXPECT_EQ(ShowConsent(shown, [press](HWND w) { PostCommand(w, press); }), press);
-        EXPECT_EQ(shown.agreement, L"");
+        EXPECT_EQ(ToCodePage(shown.agreement), programs);
         EXPECT_EQ(ToCodePage(shown.prompt), kPrompt) << "the rest of the dialog is there";
     }
 }

@@ -1,5 +1,6 @@
 // A test language module beside the tests (see zvp_test_language_module),
-// made the current resource module for the lifetime of the object.
+// loaded as data as the program loads one, made the current resource
+// module for the lifetime of the object.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,8 @@
 class CTestLanguageModule {
 public:
     explicit CTestLanguageModule(const wchar_t* name)
-        : m_module(LoadLibraryW((robot::ExecutableDir() + name).c_str()))
+        : m_module(LoadLibraryExW((robot::ExecutableDir() + name).c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
     {
         AfxSetResourceHandle(m_module);
     }

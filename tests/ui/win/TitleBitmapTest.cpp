@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "res/resource.h"
 #include "tests/robot/win/Capture.h"
 #include "tests/robot/win/RobotThread.h"
 #include "tests/robot/win/Window.h"
+#include "tests/ui/win/TestLanguageModule.h"
 #include "tests/ui/win/UiTestResource.h"
+#include "ui/win/AboutDialog.h"
+#include "ui/win/ConsentDialog.h"
 #include "ui/win/UpdaterDialog.h"
 
 namespace {
@@ -96,6 +102,67 @@ TEST(TitleBitmap, APictureControlShowsItPixelForPixel)
     ASSERT_EQ(shown.width, drawn.width) << "the control takes the picture's size";
     ASSERT_EQ(shown.height, drawn.height);
     EXPECT_TRUE(shown.pixels == drawn.pixels);
+}
+
+// What the first picture control of that type in the dialog shows, and
+// whether it holds an image at all.
+struct CPictureShown {
+    bool held = false;
+    CImage image;
+};
+
+CPictureShown ShowPicture(CDialog& dialog, UINT type)
+{
+    CPictureShown shown;
+    const INT_PTR result = ShowWithRobot([&] { return dialog.DoModal(); }, [&](DWORD thread) {
+        HWND window = WaitForThreadDialog(thread);
+        ASSERT_NE(window, nullptr);
+        for (HWND child : ListChildren(window)) {
+            if (ReadClassName(child) != L"Static" || (ReadStyle(child) & SS_TYPEMASK) != type)
+                continue;
+            const WPARAM kind = type == SS_BITMAP ? IMAGE_BITMAP : IMAGE_ICON;
+            shown.held = SendMessageW(child, STM_GETIMAGE, kind, 0) != 0;
+            EXPECT_TRUE(CaptureWindow(child, shown.image));
+            break;
+        }
+        PostCommand(window, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    return shown;
+}
+
+TEST(TitleBitmap, AModuleWithoutThePicturesShowsTheProgramsOwn)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CDialog>()> make;
+        UINT type;
+    } kPictures[] = {
+        {"consent dialog, title picture 130",
+         [] { return std::unique_ptr<CDialog>(new CConsentDialog()); }, SS_BITMAP},
+        {"About box, icon 128", [] { return std::unique_ptr<CDialog>(new CAboutDialog()); },
+         SS_ICON},
+    };
+    for (const auto& picture : kPictures) {
+        CPictureShown programs;
+        {
+            std::unique_ptr<CDialog> dialog = picture.make();
+            programs = ShowPicture(*dialog, picture.type);
+        }
+        ASSERT_TRUE(programs.held) << picture.name;
+
+        CTestLanguageModule language(L"UiTestNoPictures.DLL");
+        ASSERT_NE(language.m_module, nullptr);
+        ASSERT_NE(FindResourceA(language.m_module, MAKEINTRESOURCEA(IDD_CONSENT), RT_DIALOG),
+                  nullptr)
+            << "the templates come from the module";
+        std::unique_ptr<CDialog> dialog = picture.make();
+        const CPictureShown shown = ShowPicture(*dialog, picture.type);
+        EXPECT_TRUE(shown.held) << picture.name;
+        ASSERT_EQ(shown.image.width, programs.image.width) << picture.name;
+        ASSERT_EQ(shown.image.height, programs.image.height) << picture.name;
+        EXPECT_TRUE(shown.image.pixels == programs.image.pixels) << picture.name;
+    }
 }
 
 }  // namespace

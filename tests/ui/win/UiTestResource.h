@@ -6,3 +6,4 @@
 #define IDD_TEST_UPDATER      210
 #define IDC_TEST_READONLY     1004
 #define IDC_TEST_WRITABLE     1011
+#define IDD_TEST_EMPTY        211

@@ -127,12 +127,38 @@ TEST(UpdaterDialog, AModuleWithAnEmptyAboutTextAddsNeitherEntryNorSeparator)
     const CShown shown = ShowAndRead(base);
     EXPECT_EQ(shown.title, kTitle);
     EXPECT_EQ(shown.menu, plainShown.menu);
-    // The icon, too, comes from the current resource module.
+    // The icon, too, comes from the current resource module. Wine shares
+    // no icon of a module loaded as data, so each load of it gives a new
+    // handle: the one shown is the dialog's, and not the program's shared one.
     const HICON moduleIcon = ProgramIcon(language.m_module);
     ASSERT_NE(moduleIcon, nullptr);
-    EXPECT_NE(moduleIcon, ProgramIcon(GetModuleHandleW(nullptr)));
-    EXPECT_EQ(shown.bigIcon, moduleIcon);
-    EXPECT_EQ(shown.smallIcon, moduleIcon);
+    const HICON programIcon = ProgramIcon(GetModuleHandleW(nullptr));
+    EXPECT_NE(moduleIcon, programIcon);
+    ASSERT_NE(base.m_hIcon, nullptr);
+    EXPECT_EQ(shown.bigIcon, base.m_hIcon);
+    EXPECT_EQ(shown.smallIcon, base.m_hIcon);
+    EXPECT_NE(shown.bigIcon, programIcon);
+}
+
+TEST(UpdaterDialog, AStringBlockTheModuleHasIsItsOwnOneItLacksIsTheProgramsOwn)
+{
+    CTestLanguageModule language(L"UiTestLanguage.DLL");
+    ASSERT_NE(language.m_module, nullptr);
+    ASSERT_EQ(FindResourceA(language.m_module, MAKEINTRESOURCEA(IDS_FIRMWARE_BROKEN / 16 + 1),
+                            RT_STRING),
+              nullptr)
+        << "the module lacks the block of strings 112 to 127";
+    const struct {
+        UINT id;
+        const char* text;
+    } kStrings[] = {
+        {IDS_ABOUTBOX, ""},  // its block is the module's: empty, as the module has it
+        {IDS_ALREADY_RUNNING, "Other updater is already running."},
+        {IDS_NO_FIRMWARE_FILE, "Unable to find the firmware file for the drive %1."},
+        {IDS_FIRMWARE_BROKEN, "The firmware data has broken."},
+    };
+    for (const auto& string : kStrings)
+        EXPECT_EQ(std::string(AfxLoadString(string.id)), string.text) << string.id;
 }
 
 // The About box the robot finds open over the dialog, as a user sees it.

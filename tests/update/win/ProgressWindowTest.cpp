@@ -11,11 +11,13 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/win/Resources.h"
 #include "res/resource.h"
 #include "tests/robot/win/Capture.h"
+#include "tests/robot/win/Paths.h"
 #include "tests/robot/win/Window.h"
 #include "tests/ui/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
@@ -296,8 +298,12 @@ TEST(ProgressWindow, ADownloadThatEndsBeforeTheFirstTickShows12OnceAndCloses)
 
 TEST(ProgressWindow, AWindowThatCannotBeCreatedEndsTheWorkerAtOnce)
 {
-    // A resource module without template 139.
-    AfxSetResourceHandle(GetModuleHandleA("kernel32.dll"));
+    // A language module whose template 139 holds a control of a class that
+    // does not exist (a module without the template gets the program's).
+    const std::wstring path = robot::ExecutableDir() + L"UpdateTestBrokenProgress.DLL";
+    HMODULE broken = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(broken, nullptr);
+    AfxSetResourceHandle(broken);
     {
         CWatchedRun run;
         // The worker may have ended before the hooks could be set.
@@ -306,6 +312,7 @@ TEST(ProgressWindow, AWindowThatCannotBeCreatedEndsTheWorkerAtOnce)
         EXPECT_TRUE(run.Positions().empty());
     }
     AfxSetResourceHandle(nullptr);
+    FreeLibrary(broken);
 }
 
 TEST(ProgressController, StopWithoutAWorkerReturnsAtOnce)
