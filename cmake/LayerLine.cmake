@@ -34,8 +34,7 @@ set(ZVP_LAYER_EXCEPTIONS
     "demo/win/Walk.cpp -> tests/robot/win/Process.h"
     "demo/win/Walk.cpp -> tests/robot/win/Window.h"
     "demo/win/Walk.cpp -> tests/ui/MainDialogRows.h"
-    "demo/win/Walk.cpp -> tests/ui/MessageText.h"
-    "update/win/ProgressDialog.h -> ui/win/UpdaterDialog.h")
+    "demo/win/Walk.cpp -> tests/ui/MessageText.h")
 
 # zvp_check_layer_line([ROOT]): judges every #include "FOLDER/..." of the
 # sources under ROOT (the project's source folder by default) against the

@@ -12,8 +12,8 @@
 #include "framework/win/Edit.h"
 #include "ui/MainDialogFlow.h"
 #include "ui/MainDialogView.h"
+#include "ui/win/ProgressController.h"
 #include "ui/win/UpdaterDialog.h"
-#include "update/win/ProgressController.h"
 
 class CMainDialog : public CUpdaterDialog, public CMainDialogView {
 public:

@@ -21,8 +21,8 @@
 #include "tests/robot/win/Window.h"
 #include "tests/ui/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
-#include "update/ProgressBar.h"
-#include "update/win/ProgressController.h"
+#include "ui/ProgressBar.h"
+#include "ui/win/ProgressController.h"
 
 namespace {
 
