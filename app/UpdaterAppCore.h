@@ -1,7 +1,9 @@
-// The application object's portable part: start-up with its four checks in
-// their fixed order, the exit handler's work, the program's path, its
-// language module, and the drives of the last scan. CUpdaterApp (app/win/)
-// runs it over the Win32 platform; tests run it over a fake one.
+// The application object's portable part, in one source file
+// (UpdaterAppCore.cpp): start-up with its four checks in their fixed order,
+// the dialog sequence and the restart, the exit handler's work, the
+// program's path, its language module, and the drives of the last scan.
+// CUpdaterApp (app/win/) runs it over the Win32 platform; tests run it over
+// a fake one.
 #pragma once
 
 #include <vector>
