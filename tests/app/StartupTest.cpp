@@ -69,7 +69,7 @@ TEST(Startup, PassingEveryCheckCreatesTheCommandDeviceAndEndsWithZero)
     EXPECT_EQ(g_pCommand, nullptr) << "the exit handler deletes the command device";
     ASSERT_NE(run.app.m_pEntryList, nullptr);
     EXPECT_TRUE(run.app.m_pEntryList->IsUsable());
-    EXPECT_EQ(run.app.m_pEntryList->m_entries.size(), 2u);
+    EXPECT_EQ(run.app.m_pEntryList->GetEntries().size(), 2u);
     EXPECT_EQ(run.app.m_hInstanceMutex, run.platform.mutexHandle);
 }
 
