@@ -83,14 +83,79 @@ set_target_properties(gtest_main PROPERTIES
     INTERFACE_LINK_LIBRARIES gtest)
 include(GoogleTest)
 
-# zvp_add_tests(target): registers a test executable with ctest. Native tests
-# run directly, one ctest entry per case; Windows tests run under Wine, one
-# entry per executable (a Wine process per case would cost more than the case).
+# zvp_add_tests(TARGET [SPLIT [GROUPS SUITE COUNT...]]): registers a test
+# executable with ctest. Native tests run directly, one ctest entry per case.
+# Windows tests run under Wine, a session each: one entry per executable (a
+# session per case would cost more than most cases), or with SPLIT one per
+# test suite (zvp_add_wine_suites), for the executables that take long.
 function(zvp_add_tests target)
+    cmake_parse_arguments(arg "SPLIT" "" "GROUPS" ${ARGN})
     target_link_libraries(${target} PRIVATE gtest gtest_main)
-    if(WIN32)
-        zvp_add_wine_test(${target} ${target})
-    else()
+    if(NOT WIN32)
         gtest_discover_tests(${target} TEST_PREFIX native. DISCOVERY_MODE PRE_TEST)
+    elseif(arg_SPLIT)
+        zvp_add_wine_suites(${target} ${target} GROUPS ${arg_GROUPS})
+    else()
+        zvp_add_wine_test(${target} ${target})
     endif()
+endfunction()
+
+# zvp_add_wine_suites(NAME TARGET [EXCLUDE SUITE...] [GROUPS SUITE COUNT...]):
+# the GoogleTest executable TARGET under Wine as ctest entries that run side
+# by side, each in a session of its own: wine.NAME.SUITE for each test suite
+# that its sources declare (TEST, TEST_F, TEST_P), a suite in GROUPS as
+# COUNT entries wine.NAME.SUITE.1 to .COUNT that share its cases out
+# (GoogleTest's shards: the rows of a table, say), and wine.NAME.others for
+# any case of a suite the sources do not show by name (or that was added
+# after CMake last read them). EXCLUDE: suites that these entries leave out.
+function(zvp_add_wine_suites name target)
+    cmake_parse_arguments(arg "" "" "EXCLUDE;GROUPS" ${ARGN})
+    get_target_property(_sources ${target} SOURCES)
+    get_target_property(_dir ${target} SOURCE_DIR)
+    set(_declaration "^[ \t]*TEST(_F|_P)?\\([ \t]*([A-Za-z0-9_]+)[ \t]*,")
+    set(_suites)
+    foreach(_source ${_sources})
+        if(NOT _source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${_source})
+            set(_source ${_dir}/${_source})
+        endif()
+        file(STRINGS ${_source} _lines REGEX "${_declaration}")
+        foreach(_line ${_lines})
+            string(REGEX MATCH "${_declaration}" _match "${_line}")
+            list(APPEND _suites ${CMAKE_MATCH_2})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES _suites)
+    set(_known)
+    foreach(_suite ${_suites} ${arg_EXCLUDE})
+        list(APPEND _known "${_suite}.*" "*/${_suite}.*")
+    endforeach()
+    if(arg_EXCLUDE)
+        list(REMOVE_ITEM _suites ${arg_EXCLUDE})
+    endif()
+    set(_entries)
+    foreach(_suite ${_suites})
+        set(_filter --gtest_filter=${_suite}.*:*/${_suite}.*)
+        list(FIND arg_GROUPS ${_suite} _at)
+        if(_at EQUAL -1)
+            zvp_add_wine_test(${name}.${_suite} ${target} ${_filter})
+            list(APPEND _entries wine.${name}.${_suite})
+            continue()
+        endif()
+        math(EXPR _at "${_at} + 1")
+        list(GET arg_GROUPS ${_at} _count)
+        foreach(_group RANGE 1 ${_count})
+            math(EXPR _shard "${_group} - 1")
+            zvp_add_wine_test(${name}.${_suite}.${_group} ${target} ${_filter})
+            set_property(TEST wine.${name}.${_suite}.${_group} APPEND PROPERTY ENVIRONMENT
+                GTEST_TOTAL_SHARDS=${_count} GTEST_SHARD_INDEX=${_shard})
+            list(APPEND _entries wine.${name}.${_suite}.${_group})
+        endforeach()
+    endforeach()
+    list(JOIN _known ":" _known)
+    zvp_add_wine_test(${name}.others ${target} --gtest_filter=-${_known})
+    list(APPEND _entries wine.${name}.others)
+    set_property(GLOBAL PROPERTY ZVP_WINE_ENTRIES_${name} ${_entries})
 endfunction()

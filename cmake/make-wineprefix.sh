@@ -7,6 +7,11 @@
 # fonts-wine) are linked into the prefix's Fonts folder, the one folder of
 # them that Debian's Wine reads: the bitmap "MS Sans Serif" that the dialog
 # templates were laid out in, and Marlett for the caption buttons. The
+# language modules' template fonts, which Wine does not have, are replaced
+# by Debian's fonts for their scripts (scripts/setup.sh installs them): "MS UI
+# Gothic" (Japanese) by IPA P Gothic, "PMingLiU" (Traditional Chinese) by
+# WenQuanYi Micro Hei; Wine links its dialog and message box faces to these
+# names for the characters that they lack. The
 # build runs it once, and again when this script changes; the stamp file
 # marks a finished prefix.
 set -eu
@@ -16,6 +21,12 @@ wine_fonts=/usr/share/wine/fonts
 for font in marlett.ttf sserife.fon; do
     [ -f "$wine_fonts/$font" ] || {
         echo "make-wineprefix.sh: $wine_fonts/$font is missing: install fonts-wine (scripts/setup.sh)" >&2
+        exit 1
+    }
+done
+for family in "IPAPGothic:fonts-ipafont-gothic" "WenQuanYi Micro Hei:fonts-wqy-microhei"; do
+    fc-list -q "${family%%:*}" || {
+        echo "make-wineprefix.sh: no font ${family%%:*}: install ${family#*:} (scripts/setup.sh)" >&2
         exit 1
     }
 done
@@ -37,6 +48,8 @@ reg() { wine reg add "$@" /f </dev/null >/dev/null 2>&1; }
 reg 'HKLM\Software\Wine\Drives' /v e: /t REG_SZ /d cdrom
 reg 'HKLM\Software\Wine\Drives' /v f: /t REG_SZ /d floppy
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v "MS UI Gothic" /t REG_SZ /d IPAPGothic
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v PMingLiU /t REG_SZ /d "WenQuanYi Micro Hei"
 # mountmgr reads the drive types only when it starts.
 wineserver -k || true
 wineserver -w || true

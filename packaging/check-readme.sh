@@ -1,15 +1,16 @@
 #!/bin/sh
 # The release's readme explains what a Windows user meets:
-#   check-readme.sh README RESOURCE_SCRIPT
+#   check-readme.sh README TEXTS RESOURCE_IDS
 # Every message that start-up and the main dialog can show is in it as the
 # program shows it (its first line, the drive model and version filled in),
-# taken from the program's own string table, so that a message changed in
+# taken from the program's own string table (its English Texts.h, the
+# ids from resource.h), so that a message changed in
 # the program cannot go unexplained; and it tells where the firmware file
 # must be, that the program writes nothing on the disk, what a failed
 # download asks of the user, and how to check the signature. Its lines fit
 # a plain 80-column window.
 set -u
-readme=$1 script=$2
+readme=$1 texts=$2 ids=$3
 fail=0
 
 # need TEXT WHY: the readme holds TEXT.
@@ -20,8 +21,9 @@ need() {
 # The first line of string NAME as shown: "" is one double quote, the text
 # ends at its first line break, %1 and %2 are filled in.
 message() {
-    text=$(sed -n "s/^ *$1  *\"\\(.*\\)\"\$/\\1/p" "$script")
-    [ -n "$text" ] || { echo "no string $1 in $script" >&2; return 1; }
+    id=$(sed -n "s/^#define $1  *\\([0-9][0-9]*\\) *\$/\\1/p" "$ids")
+    text=$(sed -n "s/^#define ZVP_STRING_$id  *\"\\(.*\\)\"\$/\\1/p" "$texts")
+    [ -n "$id" ] && [ -n "$text" ] || { echo "no string $1 in $texts" >&2; return 1; }
     printf '%s\n' "$text" | sed 's/""/"/g; s/\\[rn].*//; s/ *$//' | sed "s/%1/${2-}/g; s/%2/${3-}/g"
 }
 
@@ -48,6 +50,10 @@ need "Digital Signatures" "how Windows shows the signature"
 need "osslsigncode verify" "how to check the signature elsewhere"
 need "administrator" "to run as administrator"
 need "Windows 2000" "which Windows it runs on"
+for module in ZvpUpdater_DE.DLL ZvpUpdater_JP.DLL ZvpUpdater_CN.DLL; do
+    need "$module" "which language module it ships"
+done
+need "system locale" "what chooses the language"
 
 long=$(tr -d '\r' <"$readme" | awk 'length($0) > 79 {print NR": "$0}')
 [ -z "$long" ] || { echo "lines longer than 79 columns:"; echo "$long"; fail=1; }

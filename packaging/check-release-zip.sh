@@ -1,21 +1,23 @@
 #!/bin/sh
 # Makes the release ZIP into a fresh folder with cpack and checks it:
-#   check-release-zip.sh unsigned BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME
-#   check-release-zip.sh signed BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME WINE_RUN PROGRAM_TESTS
-# It must hold exactly PACKAGE_NAME/ZvpUpdater.exe and PACKAGE_NAME/README.txt,
-# the readme as configured, with CR LF line ends (check-readme.sh reads
+#   check-release-zip.sh unsigned BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME MODULES
+#   check-release-zip.sh signed BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME MODULES WINE_RUN PROGRAM_TESTS
+# MODULES: the language modules' files, separated by commas. The ZIP must
+# hold exactly PACKAGE_NAME/ZvpUpdater.exe, the modules beside it and
+# PACKAGE_NAME/README.txt, the readme as configured, with CR LF line ends (check-readme.sh reads
 # what it says), the program without debug sections. Unsigned (no
 # certificate given, whatever the build or the environment name), the
-# program is the shipped one byte for byte.
+# program and the modules are the built ones byte for byte.
 # Signed, with a throwaway self-signed code-signing certificate made here
 # and named to the packaging through the environment: the signature is
-# valid and made with that certificate, the program without its signature
+# valid and made with that certificate on the program and on each module,
+# the program without its signature
 # is the shipped one, the password was in no log, and the signed program
 # passes, under Wine, the tests that run the shipped program and read its
 # resources (PROGRAM_TESTS, with ZVP_PROGRAM set to it); a wrong password
 # or a missing password file makes no ZIP at all.
 set -u
-mode=$1 build=$2 objdump=$3 program=$4 readme=$5 name=$6
+mode=$1 build=$2 objdump=$3 program=$4 readme=$5 name=$6 modules=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -25,7 +27,7 @@ fail=0
 unset ZVP_SIGN_PKCS12 ZVP_SIGN_PASSWORD_FILE
 password="throwaway-$$-$(date +%s)"
 if [ "$mode" = signed ]; then
-    wine_run=$7 program_tests=$8
+    wine_run=$8 program_tests=$9
     printf '%s\n' "$password" >"$work/password"
     openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes \
         -subj "/CN=ZvpUpdater release check $$/O=ZvpUpdater team" \
@@ -62,7 +64,10 @@ grep -q "^-- release: $mode" "$work/cpack.log" || {
 
 # Folder entries, if any, are not files.
 (cd "$work" && cmake -E tar tf "$zip") | grep -v '/$' | sort >"$work/list"
-printf '%s\n' "$name/README.txt" "$name/ZvpUpdater.exe" | sort >"$work/expected"
+{
+    printf '%s\n' "$name/README.txt" "$name/ZvpUpdater.exe"
+    echo "$modules" | tr ',' '\n' | while read -r module; do echo "$name/$(basename "$module")"; done
+} | sort >"$work/expected"
 if ! cmp -s "$work/list" "$work/expected"; then
     echo "the ZIP holds:"; cat "$work/list"; echo "but it should hold:"; cat "$work/expected"; fail=1
 fi
@@ -78,6 +83,39 @@ if echo "$sections" | grep -q '^\.debug_'; then
     echo "the ZIP's program carries debug sections:" $(echo "$sections" | grep '^\.debug_'); fail=1
 fi
 
+# unsigned_is UNSIGNED BUILT: a signed file with its signature removed is
+# the built one: signing changes the header's checksum (4 bytes at 88 into
+# the PE header), pads the file to 8 bytes and appends the signature.
+unsigned_is() {
+    pe=$(od -A n -t u4 -j 60 -N 4 "$2" | tr -d ' ')
+    size=$(wc -c <"$2")
+    sum=$((pe + 88))
+    head -c "$size" "$1" >"$work/unsigned.head"
+    cmp -s -n "$sum" "$work/unsigned.head" "$2" &&
+        cmp -s -i $((sum + 4)) "$work/unsigned.head" "$2" &&
+        [ -z "$(tail -c +$((size + 1)) "$1" | tr -d '\0')" ]
+}
+
+# The language modules: built ones, unsigned; signed with the test
+# certificate, and the built ones without their signatures.
+for module in $(echo "$modules" | tr ',' ' '); do
+    packed="$work/x/$name/$(basename "$module")"
+    [ -f "$packed" ] || continue
+    if [ "$mode" = unsigned ]; then
+        cmp -s "$packed" "$module" || { echo "the ZIP's $(basename "$module") is not $module"; fail=1; }
+    else
+        osslsigncode verify -CAfile "$work/cert.pem" -in "$packed" >"$work/module.log" 2>&1 &&
+            grep -q "Signature verification: ok" "$work/module.log" &&
+            grep -q "Subject: /CN=ZvpUpdater release check $$/" "$work/module.log" || {
+            echo "$(basename "$module") in the ZIP carries no signature of the test certificate:"
+            cat "$work/module.log"; fail=1; }
+        rm -f "$work/module.unsigned"
+        osslsigncode remove-signature -in "$packed" -out "$work/module.unsigned" >/dev/null 2>&1
+        unsigned_is "$work/module.unsigned" "$module" || {
+            echo "$(basename "$module") in the ZIP without its signature is not $module"; fail=1; }
+    fi
+done
+
 if [ "$mode" = unsigned ]; then
     cmp -s "$shipped" "$program" || { echo "the ZIP's program is not $program"; fail=1; }
 else
@@ -92,18 +130,9 @@ else
     if grep -q -- "$password" "$work/cpack.log"; then
         echo "the password shows in cpack's output"; fail=1
     fi
-    # Signing changes the header's checksum (4 bytes at 88 into the PE
-    # header), pads the file to 8 bytes and appends the signature; without
-    # the signature the rest is the shipped program.
     osslsigncode remove-signature -in "$shipped" -out "$work/unsigned.exe" >"$work/remove.log" 2>&1 || {
         echo "osslsigncode could not remove the signature:"; cat "$work/remove.log"; fail=1; }
-    pe=$(od -A n -t u4 -j 60 -N 4 "$program" | tr -d ' ')
-    size=$(wc -c <"$program")
-    sum=$((pe + 88))
-    head -c "$size" "$work/unsigned.exe" >"$work/unsigned.head"
-    if ! cmp -s -n "$sum" "$work/unsigned.head" "$program" ||
-       ! cmp -s -i $((sum + 4)) "$work/unsigned.head" "$program" ||
-       [ -n "$(tail -c +$((size + 1)) "$work/unsigned.exe" | tr -d '\0')" ]; then
+    if ! unsigned_is "$work/unsigned.exe" "$program"; then
         echo "the ZIP's program without its signature is not $program:"
         cmp -l "$work/unsigned.exe" "$program" | head
         fail=1
@@ -122,5 +151,5 @@ cmp -s "$text" "$readme" || { echo "the ZIP's readme is not $readme"; fail=1; }
 lines=$(wc -l <"$text")
 crlf=$(tr -cd '\r' <"$text" | wc -c)
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || { echo "the readme's $lines lines do not all end in CR LF ($crlf do)"; fail=1; }
-[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode) and README.txt"
+[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode), its language modules and README.txt"
 exit $fail

@@ -37,7 +37,8 @@ if(NOT _osslsigncode)
 endif()
 
 file(GLOB_RECURSE _programs LIST_DIRECTORIES false
-     "${CPACK_TEMPORARY_DIRECTORY}/*.exe" "${CPACK_TEMPORARY_DIRECTORY}/*.dll")
+     "${CPACK_TEMPORARY_DIRECTORY}/*.exe" "${CPACK_TEMPORARY_DIRECTORY}/*.dll"
+     "${CPACK_TEMPORARY_DIRECTORY}/*.DLL")
 if(NOT _programs)
     message(FATAL_ERROR "release: no program to sign in ${CPACK_TEMPORARY_DIRECTORY}")
 endif()

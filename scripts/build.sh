@@ -14,7 +14,7 @@ echo "== windows: ZvpUpdater.exe, the demonstration and the Wine prefix (log $lo
 fresh_log "$logs/build-windows.log"
 run_logged "$logs/build-windows.log" sh -c \
     'cmake --preset windows &&
-     cmake --build --preset windows --target ZvpUpdater ZvpUpdaterDemo zvp_demo_walk_win wineprefix'
+     cmake --build --preset windows --target ZvpUpdater zvp_language_modules ZvpUpdaterDemo zvp_demo_walk_win wineprefix'
 echo "== windows: the release package (log $logs/package.log)"
 fresh_log "$logs/package.log"
 run_logged "$logs/package.log" cpack --config build/windows/CPackConfig.cmake
@@ -29,9 +29,11 @@ echo
 echo "Built:"
 echo "  build/windows/app/ZvpUpdater.exe       the program (32-bit Windows): the agreement, then the drive list and Update"
 echo "                                         scripts/run.sh runs it under Wine, where no drive answers pass-through"
+echo "  build/windows/res/ZvpUpdater_*.DLL      its German, Japanese and Chinese (Taiwan) modules"
+echo "                                         scripts/run.sh --language de|ja|zh-TW runs it in one"
 echo "  build/windows/wineprefix/              the Wine prefix it runs in"
 for zip in build/windows/package/*.zip; do
-    echo "  $zip  the release: the program and its readme for Windows users"
+    echo "  $zip  the release: the program, its language modules and its readme for Windows users"
 done
 echo "  build/windows/demo/ZvpUpdaterDemo.exe  the demonstration: the program on a simulated drive"
 echo "  build/native/tools/zvptool/zvptool     makes and checks firmware files"

@@ -10,15 +10,22 @@ fresh_log() {
     : >"$1"
 }
 
-# run_logged LOG COMMAND...: runs COMMAND with its output in LOG (appended)
-# and its standard input empty. Returns COMMAND's exit status.
+# run_logged [--as NAME] LOG COMMAND...: runs COMMAND with its output in LOG
+# (appended) and its standard input empty. Returns COMMAND's exit status.
+# With --as, each line it prints starts with NAME, for steps that run side
+# by side.
 run_logged() {
+    _as=""
+    if [ "$1" = "--as" ]; then
+        _as="$2: "
+        shift 2
+    fi
     _log=$1
     shift
     mkdir -p "$(dirname "$_log")"
     touch "$_log"
     _start=$(date +%s)
-    _ticker "$_log" "$$" &
+    _ticker "$_log" "$$" "$_as" &
     _ticker_pid=$!
     _status=0
     "$@" >>"$_log" 2>&1 </dev/null || _status=$?
@@ -26,9 +33,9 @@ run_logged() {
     wait "$_ticker_pid" 2>/dev/null || true
     _seconds=$(($(date +%s) - _start))
     if [ "$_status" -eq 0 ]; then
-        echo "   done in ${_seconds} s"
+        echo "   ${_as}done in ${_seconds} s"
     else
-        echo "   FAILED after ${_seconds} s (exit status $_status); the end of $_log:"
+        echo "   ${_as}FAILED after ${_seconds} s (exit status $_status); the end of $_log:"
         _show_failure "$_log"
     fi
     return "$_status"
@@ -41,7 +48,7 @@ _ticker() {
     while sleep 10; do
         kill -0 "$2" 2>/dev/null || exit 0
         _waited=$((_waited + 10))
-        echo "   ... ${_waited} s: $(tail -n 1 "$1" | tr -d '\r' | cut -c 1-110)"
+        echo "   $3... ${_waited} s: $(tail -n 1 "$1" | tr -d '\r' | cut -c 1-110)"
     done
 }
 

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Runs every test: installs what is missing, builds the Windows program with
-# its tests, the native core with its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets; runs the fuzz targets for
-# 30 seconds each, the native tests, and the Windows tests under Wine. Each
-# stage prints its header and one result line; its output goes to a log in
-# build/logs/, whose end is shown when the stage fails. Ends with one summary
-# line per test set; exits non-zero on any failure.
+# Runs every test: installs what is missing, builds side by side the Windows
+# program with its tests, the native core with its tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets;
+# runs each fuzz target briefly over its seeds (scripts/fuzz.sh --quick; the
+# long run is scripts/fuzz.sh SECONDS), the native tests, and the Windows
+# tests under Wine, each ctest entry in a Wine session of its own, as many
+# at a time as there are cores. Each stage prints its header and one result
+# line; its output goes to a log in build/logs/, whose end is shown when the
+# stage fails. Ends with one summary line per test set; exits non-zero on
+# any failure.
 #   scripts/test.sh
 set -u
 cd "$(dirname "$0")/.."
@@ -15,17 +18,22 @@ summary=""
 
 ./scripts/setup.sh || exit 1
 
+echo "== build windows, native-sanitize and fuzz, side by side (logs $logs/build-PRESET.log)"
+builds=""
 for preset in windows native-sanitize fuzz; do
     log=$logs/build-$preset.log
     fresh_log "$log"
-    echo "== build $preset (log $log)"
-    run_logged "$log" sh -c "cmake --preset $preset && cmake --build --preset $preset" || status=1
+    run_logged --as "$preset" "$log" sh -c "cmake --preset $preset && cmake --build --preset $preset" &
+    builds="$builds $!"
+done
+for build in $builds; do
+    wait "$build" || status=1
 done
 [ $status -eq 0 ] || { echo "a build failed: no tests run"; exit 1; }
 
-echo "== fuzz: each target for 30 s"
+echo "== fuzz: each target over its seeds and a fixed set of inputs made from them"
 fuzz_log=$logs/fuzz.log
-./scripts/fuzz.sh 30 | tee "$fuzz_log"
+./scripts/fuzz.sh --quick | tee "$fuzz_log"
 # The pipe keeps tee's status: fuzz.sh's closing line tells.
 summary=$(grep '^fuzz: ' "$fuzz_log" || echo "fuzz: no result")
 case $summary in

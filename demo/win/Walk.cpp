@@ -7,7 +7,10 @@
 // which holds its firmware file RX-318K-P_DAD.ZVP. Each step waits for a
 // window of the program (every wait bounded), checks what it shows against
 // the program's own resources, saves FOLDER\screenshots\NN-STEP.png, and
-// answers; one line per step goes to standard output as it is done.
+// answers; one line per step goes to standard output as it is done. Where
+// the system locale chooses a language module and PROGRAM has one beside it
+// (ZvpUpdaterDemo_JP.DLL and so on), every text is checked against that
+// module's resources instead: the program must show its language.
 //
 //   update   the agreement, the drive, the About box, Update and its
 //            confirmation, the progress window seen to move, the success
@@ -92,6 +95,18 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
+// The language module beside program that the system locale chooses, as
+// start-up chooses it; empty when there is none.
+std::wstring ChosenModule(const std::wstring& program)
+{
+    const std::wstring suffix = program_test::ChosenModuleSuffix();
+    const size_t dot = program.find_last_of(L'.');
+    if (suffix.empty() || dot == std::wstring::npos)
+        return std::wstring();
+    const std::wstring module = program.substr(0, dot) + suffix + L".DLL";
+    return GetFileAttributesW(module.c_str()) != INVALID_FILE_ATTRIBUTES ? module : std::wstring();
+}
+
 // "shows X" when text is expected, else what it shows against what it should.
 void RequireText(const std::string& what, const std::string& shown, const std::string& expected)
 {
@@ -104,11 +119,17 @@ public:
         : m_name(name), m_program(program), m_folder(folder)
     {
         m_resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        m_moduleName = ChosenModule(program);
+        m_texts = m_moduleName.empty()
+                      ? m_resources
+                      : LoadLibraryExW(m_moduleName.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         SetDialogNote(kDemoNote);
         m_title = TitleWithNote(CUpdaterDialog::kTitle).GetString();
     }
     ~CWalk()
     {
+        if (m_texts != nullptr && m_texts != m_resources)
+            FreeLibrary(m_texts);
         if (m_resources != nullptr)
             FreeLibrary(m_resources);
     }
@@ -120,6 +141,10 @@ public:
     {
         try {
             Require(m_resources != nullptr, "the program's resources cannot be read");
+            Require(m_texts != nullptr, "the language module cannot be read");
+            if (!m_moduleName.empty())
+                Print("walk " + m_name + ": the texts of " +
+                      Narrow(m_moduleName.substr(m_moduleName.find_last_of(L'\\') + 1)));
             CLaunch launch;
             launch.program = m_program;
             launch.currentDir = m_folder;
@@ -151,6 +176,7 @@ private:
         Begin("about");
         Require(PostMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0), "the system menu cannot be used");
         HWND about = WaitFor("about", kDefaultWait);
+        RequireTemplateTexts(about, IDD_ABOUTBOX);
         RequireText("its note line", Narrow(ReadText(GetDlgItem(about, kDialogNoteLineId))),
                     kDemoNote);
         const std::string shot = Shoot(about);
@@ -254,6 +280,7 @@ private:
                     Resource(L"LICENSE", IDR_LICENSE));
         RequireText("the prompt", Narrow(ReadText(GetDlgItem(consent, IDC_CONSENT_PROMPT))),
                     Text(CMessage::String(IDS_CONSENT_PROMPT)));
+        RequireTemplateTexts(consent, IDD_CONSENT);
         std::string shot = Shoot(consent);
         PressAndWait(consent, IDOK);
         Done(Quoted(m_title) + ": the agreement and its prompt; I Agree", shot);
@@ -269,6 +296,7 @@ private:
         RequireText("the message field", Narrow(shown.message),
                     Text(std::string(ui_test::kReadyField).substr(6)));  // after "field "
         Require(shown.updateEnabled, "Update is disabled");
+        RequireTemplateTexts(main, IDD_MAIN);
         shot = Shoot(main);
         Done(Quoted(driveName) + " ready for firmware revision " + kVersion + ", Update enabled", shot);
         return main;
@@ -337,9 +365,11 @@ private:
         Require(SaveScreenshot(window, m_shotName), "its screenshot did not settle");
         return "screenshots/" + m_shotName + ".png";
     }
+    // Texts are in the system's code page; the line goes out as UTF-8, for
+    // the terminal and the log of the machine that runs Wine.
     static void Print(const std::string& line)
     {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", ToCodePage(FromCodePage(line), CP_UTF8).c_str());
         std::fflush(stdout);
     }
 
@@ -380,10 +410,15 @@ private:
     }
 
     // --- what the program holds and wrote ---
+    void RequireTemplateTexts(HWND dialog, UINT id) const
+    {
+        const std::string missing = program_test::MissingTemplateTexts(dialog, id, m_texts, m_resources);
+        Require(missing.empty(), missing);
+    }
     std::string Text(const CMessage& message) const
     {
         std::string text;
-        Require(program_test::ProgramText(m_resources, message, text),
+        Require(program_test::ProgramText(m_texts, message, text),
                 "a string of the program is missing");
         return text;
     }
@@ -395,10 +430,11 @@ private:
     }
     std::string Resource(const wchar_t* type, UINT id) const
     {
-        HRSRC found = FindResourceW(m_resources, MAKEINTRESOURCEW(id), type);
+        HMODULE from = FindResourceW(m_texts, MAKEINTRESOURCEW(id), type) != nullptr ? m_texts : m_resources;
+        HRSRC found = FindResourceW(from, MAKEINTRESOURCEW(id), type);
         Require(found != nullptr, "the program has no agreement text");
-        const void* data = LockResource(LoadResource(m_resources, found));
-        return std::string(static_cast<const char*>(data), SizeofResource(m_resources, found));
+        const void* data = LockResource(LoadResource(from, found));
+        return std::string(static_cast<const char*>(data), SizeofResource(from, found));
     }
     ZvpHeader ReadFirmwareHeader() const
     {
@@ -438,6 +474,8 @@ private:
     std::wstring m_program;
     std::wstring m_folder;  // ends in a backslash
     HMODULE m_resources = nullptr;
+    std::wstring m_moduleName;   // the language module whose texts it shows
+    HMODULE m_texts = nullptr;   // that module, else the program
     std::string m_title;
     CProcess m_process;
     int m_step = 0;

@@ -2,7 +2,9 @@
 
 #include "res/resource.h"
 #include "tests/robot/win/MessageBoxReader.h"
+#include "tests/robot/win/Paths.h"
 #include "tests/robot/win/Window.h"
+#include "tests/ui/win/DialogTemplate.h"
 
 namespace program_test {
 
@@ -81,6 +83,35 @@ bool ProgramText(HMODULE program, const CMessage& message, std::string& text)
         composed);
     text.assign(composed.GetString(), static_cast<size_t>(composed.GetLength()));
     return whole != FALSE;
+}
+
+std::wstring ChosenModuleSuffix()
+{
+    char language[8] = {};
+    GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE, language, sizeof language);
+    const std::string id = language;
+    return id == "0404" ? L"_CN" : id == "0407" ? L"_DE" : id == "0411" ? L"_JP" : L"";
+}
+
+std::string MissingTemplateTexts(HWND dialog, UINT id, HMODULE texts, HMODULE program)
+{
+    DialogTemplate shape;
+    if (!ReadDialogTemplate(texts, id, shape).empty()) {
+        const std::string error = ReadDialogTemplate(program, id, shape);
+        if (!error.empty())
+            return error;
+    }
+    if (id == IDD_ABOUTBOX && ToCodePage(ReadText(dialog), CP_UTF8) != shape.caption)
+        return "the caption is not " + shape.caption;
+    for (const DialogItem& item : shape.items) {
+        if ((item.className != "button" && item.className != "static") || item.text.empty() ||
+            item.text[0] == '#')
+            continue;
+        const std::wstring text = FromCodePage(item.text, CP_UTF8);
+        if (FindWindowExW(dialog, nullptr, FromCodePage(item.className).c_str(), text.c_str()) == nullptr)
+            return "no " + item.className + " shows " + item.text;
+    }
+    return std::string();
 }
 
 }  // namespace program_test

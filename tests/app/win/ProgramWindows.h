@@ -39,4 +39,14 @@ CMainShown ReadMain(HWND mainDialog);
 // program's module (loaded as a data file). False when one is missing.
 bool ProgramText(HMODULE program, const CMessage& message, std::string& text);
 
+// The suffix of the language module that the system locale chooses, as
+// start-up chooses it ("_CN", "_DE", "_JP"); empty for none.
+std::wstring ChosenModuleSuffix();
+
+// Every button and label of template id shows its text in dialog, the
+// About box's caption too, with the template taken from texts (a language
+// module loaded as a data file), else from program. Empty when they do;
+// otherwise what does not.
+std::string MissingTemplateTexts(HWND dialog, UINT id, HMODULE texts, HMODULE program);
+
 }  // namespace program_test

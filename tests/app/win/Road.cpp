@@ -65,6 +65,18 @@ CRoad::CRoad(const std::string& caseName, const CRoadSetup& setup)
         WriteFile(m_folder, file);
     m_resources = LoadLibraryExW(m_program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(m_resources, nullptr) << "the program's resources";
+    m_texts = m_resources;
+    const std::string module = GetEnvironment("ZVP_ROAD_LANGUAGE_MODULE");
+    if (!module.empty()) {
+        const std::wstring suffix = ChosenModuleSuffix();
+        EXPECT_FALSE(suffix.empty()) << "the system locale chooses no language module";
+        const std::wstring placed =
+            CopyInto(FromHostPath(module), m_folder, L"ZvpUpdater" + suffix + L".DLL");
+        m_texts = LoadLibraryExW(placed.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        EXPECT_NE(m_texts, nullptr) << "the language module " << module;
+        if (m_texts == nullptr)
+            m_texts = m_resources;
+    }
 
     std::vector<std::pair<std::wstring, std::wstring>> seams = {
         {L"ZVP_TEST_DRIVES", FromCodePage(setup.drives)},
@@ -93,6 +105,8 @@ CRoad::~CRoad()
         ADD_FAILURE() << "the program still runs at the end of the case";
         m_process.Dismiss();
     }
+    if (m_texts != nullptr && m_texts != m_resources)
+        FreeLibrary(m_texts);
     if (m_resources != nullptr)
         FreeLibrary(m_resources);
 }
@@ -137,7 +151,7 @@ void CRoad::SelectDrive(HWND mainDialog, int index)
 std::string CRoad::Text(const CMessage& message) const
 {
     std::string text;
-    EXPECT_TRUE(program_test::ProgramText(m_resources, message, text))
+    EXPECT_TRUE(program_test::ProgramText(m_texts, message, text))
         << "a string of " << ui_test::Describe(message) << " is missing";
     return text;
 }
@@ -151,11 +165,12 @@ std::string CRoad::Text(const std::string& description) const
 
 std::string CRoad::Resource(const wchar_t* type, UINT id) const
 {
-    HRSRC found = FindResourceW(m_resources, MAKEINTRESOURCEW(id), type);
+    HMODULE from = FindResourceW(m_texts, MAKEINTRESOURCEW(id), type) != nullptr ? m_texts : m_resources;
+    HRSRC found = FindResourceW(from, MAKEINTRESOURCEW(id), type);
     if (found == nullptr)
         return std::string();
-    const void* data = LockResource(LoadResource(m_resources, found));
-    return std::string(static_cast<const char*>(data), SizeofResource(m_resources, found));
+    const void* data = LockResource(LoadResource(from, found));
+    return std::string(static_cast<const char*>(data), SizeofResource(from, found));
 }
 
 void CRoad::ExpectBox(const CMessageBoxInfo& box, const std::string& text,

@@ -5,6 +5,9 @@
 // and presses their buttons by posting, every wait bounded. What a window
 // must show is read from the program's own resources and formatted with
 // the framework's FormatMessage (through CMessage, tests/ui/MessageText.h).
+// With ZVP_ROAD_LANGUAGE_MODULE set, that module lies beside the program
+// under the name the system locale chooses (ZvpUpdater_JP.DLL and so on),
+// and every text is read from it instead: the program must show it.
 #pragma once
 
 #include <windows.h>
@@ -73,7 +76,8 @@ public:
     // description of one as tests/ui/MessageText.h writes it.
     std::string Text(const CMessage& message) const;
     std::string Text(const std::string& description) const;
-    // A resource of the program's file, its bytes; empty when it has none.
+    // A resource of the language module, else of the program's file, its
+    // bytes; empty when neither has it.
     std::string Resource(const wchar_t* type, UINT id) const;
     // A box as it must show: this caption, the text, the buttons and the
     // icon of a box type (tests/ui/MessageText.h; without an icon the
@@ -91,11 +95,15 @@ public:
     robot::CProcess& Process() { return m_process; }
 
     const std::wstring& Folder() const { return m_folder; }
+    // Where the texts come from: the language module, else the program.
+    HMODULE Texts() const { return m_texts; }
+    HMODULE Program() const { return m_resources; }
 
 private:
     std::wstring m_folder;
     std::wstring m_program;
     HMODULE m_resources = nullptr;  // the program's file, for its strings
+    HMODULE m_texts = nullptr;      // the language module beside it, else the program's file
     robot::CProcess m_process;
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,6 +125,18 @@ bool ParseBoxEvent(const std::string& event, std::string& message, std::string& 
         }
     }
     return false;
+}
+
+// A table row's name as the name of its case: letters, digits and '_'.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 TEST(RoadConsent, TheAgreementAndThePromptAsTheProgramCarriesThem)
@@ -287,47 +300,48 @@ TEST(RoadMain, NoDriveShows106WithTheListDisabledAndBackAndExitWork)
     ExitWithOne(road, mainDialog);
 }
 
-// Every row of the opening's table: the list, the selection, the buttons
-// and the field as the real dialog shows them. Exit then ends the program
-// with 1 whatever the row set.
-TEST(RoadMain, EveryRowOfTheOpeningTable)
+// Every row of the opening's table, a case each (named after the row): the
+// list, the selection, the buttons and the field as the real dialog shows
+// them. Exit then ends the program with 1 whatever the row set.
+class RoadMainRows : public testing::TestWithParam<COpenRow> {};
+INSTANTIATE_TEST_SUITE_P(, RoadMainRows, testing::ValuesIn(OpenRows()), RowName<COpenRow>);
+
+TEST_P(RoadMainRows, EveryRowOfTheOpeningTable)
 {
-    for (const COpenRow& row : OpenRows()) {
-        SCOPED_TRACE(row.name);
-        CRoadSetup setup;
-        setup.drives = row.drives;
-        setup.table = row.table;
-        setup.files = row.files;
-        CRoad road(row.name, setup);
-        HWND mainDialog = Agree(road);
-        if (mainDialog == nullptr)
-            continue;
-        std::vector<std::wstring> drives;
-        int selected = -1;
-        bool update = false, list = true;
-        std::string field;
-        for (const std::string& event : row.events) {
-            if (event.rfind("add ", 0) == 0)
-                drives.push_back(FromCodePage(event.substr(4)));
-            else if (event.rfind("select ", 0) == 0)
-                selected = std::stoi(event.substr(7));
-            else if (event == "update on" || event == "update off")
-                update = event == "update on";
-            else if (event == "list off")
-                list = false;
-            else if (event.rfind("field ", 0) == 0)
-                field = road.Text(event.substr(6));
-            else
-                ADD_FAILURE() << "an event the robot cannot check: " << event;
-        }
-        const CMainShown shown = ReadMain(mainDialog);
-        EXPECT_EQ(shown.drives, drives);
-        EXPECT_EQ(shown.selected, selected);
-        EXPECT_EQ(shown.updateEnabled, update);
-        EXPECT_EQ(shown.listEnabled, list);
-        EXPECT_EQ(Narrow(shown.message), field);
-        ExitWithOne(road, mainDialog);
+    const COpenRow& row = GetParam();
+    CRoadSetup setup;
+    setup.drives = row.drives;
+    setup.table = row.table;
+    setup.files = row.files;
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    if (mainDialog == nullptr)
+        return;
+    std::vector<std::wstring> drives;
+    int selected = -1;
+    bool update = false, list = true;
+    std::string field;
+    for (const std::string& event : row.events) {
+        if (event.rfind("add ", 0) == 0)
+            drives.push_back(FromCodePage(event.substr(4)));
+        else if (event.rfind("select ", 0) == 0)
+            selected = std::stoi(event.substr(7));
+        else if (event == "update on" || event == "update off")
+            update = event == "update on";
+        else if (event == "list off")
+            list = false;
+        else if (event.rfind("field ", 0) == 0)
+            field = road.Text(event.substr(6));
+        else
+            ADD_FAILURE() << "an event the robot cannot check: " << event;
     }
+    const CMainShown shown = ReadMain(mainDialog);
+    EXPECT_EQ(shown.drives, drives);
+    EXPECT_EQ(shown.selected, selected);
+    EXPECT_EQ(shown.updateEnabled, update);
+    EXPECT_EQ(shown.listEnabled, list);
+    EXPECT_EQ(Narrow(shown.message), field);
+    ExitWithOne(road, mainDialog);
 }
 
 // The file is replaced after its head was judged, before it is read whole
@@ -399,60 +413,62 @@ TEST(RoadMain, AReadyDriveShowsModelVersionAndTheCautionsOnLinesOfTheirOwn)
     EXPECT_EQ(CountOf(Commands(road.DriveLog()), "00"), 0u) << "no readiness test";
 }
 
-// Every row of the update's table in the real windows: each box with its
+// Every row of the update's table in the real windows, a case each (named
+// after the row, so that ctest can share the rows out): each box with its
 // text, buttons and icon, answered as the row answers it; the progress
 // window; the dialog's end; the exit code and the restart requests.
-TEST(RoadUpdate, EveryRowOfTheFailureTableAndBothSuccesses)
-{
-    for (const CUpdateRow& row : UpdateRows()) {
-        SCOPED_TRACE(row.name);
-        CRoadSetup setup = ReadyDrive();
-        setup.drives = row.drives;
-        setup.breakOn = row.breakOn;
-        CRoad road(row.name, setup);
-        HWND mainDialog = Agree(road);
-        if (mainDialog == nullptr)
-            continue;
-        EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the drive is ready";
-        road.Press(mainDialog, IDOK);  // posted: the confirmation opens
+class RoadUpdateRows : public testing::TestWithParam<CUpdateRow> {};
+INSTANTIATE_TEST_SUITE_P(, RoadUpdateRows, testing::ValuesIn(UpdateRows()), RowName<CUpdateRow>);
 
-        HWND progress = nullptr;
-        int ending = 0;  // the dialog's result, 0 while it is open
-        for (const std::string& event : row.events) {
-            std::string message, type;
-            int button = 0;
-            if (ParseBoxEvent(event, message, type, button)) {
-                const CMessageBoxInfo box = road.WaitForBox();
-                if (box.window == nullptr)
-                    break;
-                road.ExpectBox(box, road.Text(message), type);
-                road.Press(box.window, button, true);
-            } else if (event == "update off") {
-                // Disabled before the progress window opens: checked there.
-            } else if (event == "progress start") {
-                progress = road.WaitForDialog("progress");
-                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mainDialog, IDOK)))
-                    << "Update disabled while the firmware goes out";
-            } else if (event == "progress stop") {
-                EXPECT_TRUE(progress == nullptr || WaitForWindowGone(progress));
-            } else if (event == "front" || event == "drop input") {
-                // Not seen from outside: the next box shows in front of the
-                // dialog, and what waited for the dialog is gone.
-            } else if (event.rfind("end ", 0) == 0) {
-                ending = std::stoi(event.substr(4));
-                EXPECT_TRUE(WaitForWindowGone(mainDialog)) << "the dialog ends";
-            } else {
-                ADD_FAILURE() << "an event the robot cannot check: " << event;
-            }
-        }
-        if (ending == 0) {
-            EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the dialog stays, Update enabled";
-            ExitWithOne(road, mainDialog);
+TEST_P(RoadUpdateRows, EveryRowOfTheFailureTableAndBothSuccesses)
+{
+    const CUpdateRow& row = GetParam();
+    CRoadSetup setup = ReadyDrive();
+    setup.drives = row.drives;
+    setup.breakOn = row.breakOn;
+    CRoad road("", setup);
+    HWND mainDialog = Agree(road);
+    if (mainDialog == nullptr)
+        return;
+    EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the drive is ready";
+    road.Press(mainDialog, IDOK);  // posted: the confirmation opens
+
+    HWND progress = nullptr;
+    int ending = 0;  // the dialog's result, 0 while it is open
+    for (const std::string& event : row.events) {
+        std::string message, type;
+        int button = 0;
+        if (ParseBoxEvent(event, message, type, button)) {
+            const CMessageBoxInfo box = road.WaitForBox();
+            if (box.window == nullptr)
+                break;
+            road.ExpectBox(box, road.Text(message), type);
+            road.Press(box.window, button, true);
+        } else if (event == "update off") {
+            // Disabled before the progress window opens: checked there.
+        } else if (event == "progress start") {
+            progress = road.WaitForDialog("progress");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mainDialog, IDOK)))
+                << "Update disabled while the firmware goes out";
+        } else if (event == "progress stop") {
+            EXPECT_TRUE(progress == nullptr || WaitForWindowGone(progress));
+        } else if (event == "front" || event == "drop input") {
+            // Not seen from outside: the next box shows in front of the
+            // dialog, and what waited for the dialog is gone.
+        } else if (event.rfind("end ", 0) == 0) {
+            ending = std::stoi(event.substr(4));
+            EXPECT_TRUE(WaitForWindowGone(mainDialog)) << "the dialog ends";
         } else {
-            EXPECT_EQ(road.ExitCode(), static_cast<DWORD>(row.exitAfter));
+            ADD_FAILURE() << "an event the robot cannot check: " << event;
         }
-        EXPECT_EQ(RestartRequests(road).size(), ending == kIdOk ? 1u : 0u);
     }
+    if (ending == 0) {
+        EXPECT_TRUE(ReadMain(mainDialog).updateEnabled) << "the dialog stays, Update enabled";
+        ExitWithOne(road, mainDialog);
+    } else {
+        EXPECT_EQ(road.ExitCode(), static_cast<DWORD>(row.exitAfter));
+    }
+    EXPECT_EQ(RestartRequests(road).size(), ending == kIdOk ? 1u : 0u);
 }
 
 TEST(RoadUpdate, YesRepeatsTheReadinessTestAndAfterAStopUpdateStartsOver)

@@ -415,15 +415,22 @@ DWORD WINAPI TryTheLock(LPVOID parameter)
     return 0;
 }
 
-// Whether another thread could take the lock just now.
+// Whether another thread could take the lock just now. The probe only
+// tries the lock, so it ends at once; the bound keeps a fault from hanging
+// the test.
 BOOL OtherThreadEnters(CRITICAL_SECTION* lock)
 {
+    constexpr DWORD kProbeBound = 5000;
     LockProbe probe = {lock, FALSE};
     HANDLE thread = CreateThread(nullptr, 0, TryTheLock, &probe, 0, nullptr);
     EXPECT_NE(thread, nullptr);
     if (thread == nullptr)
         return FALSE;
-    WaitForSingleObject(thread, INFINITE);
+    if (WaitForSingleObject(thread, kProbeBound) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the probe thread did not end";
+        TerminateThread(thread, 1);  // it would go on using probe, on this stack
+        WaitForSingleObject(thread, kProbeBound);
+    }
     CloseHandle(thread);
     return probe.entered;
 }

@@ -102,7 +102,7 @@ TEST(SingleLock, OnASignalledManualResetEventCarriesOnlyItsAcquiredState)
     CSingleLock lock(&event);
     EXPECT_FALSE(lock.IsLocked());
 
-    EXPECT_TRUE(lock.Lock(INFINITE));
+    EXPECT_TRUE(lock.Lock(kBound));
     EXPECT_TRUE(lock.IsLocked());
     EXPECT_TRUE(IsSignalled(event)) << "locking takes nothing from a manual-reset event";
 

@@ -1,7 +1,8 @@
 // Pixels of windows, read from the screen through GDI: under Wine a window
 // of another process shows its pixels only on the screen, so the window
 // must be on top and not covered while it is read. Tests that capture hold
-// the display to themselves (see zvp_add_robot_tests).
+// a display of their own (each ctest entry runs in a Wine session of its own,
+// cmake/wine-session.sh).
 #pragma once
 
 #include <windows.h>

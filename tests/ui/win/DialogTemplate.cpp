@@ -21,12 +21,19 @@ public:
         std::memcpy(&value, m_data + m_offset - sizeof value, sizeof value);
         return value;
     }
-    // A zero-terminated UTF-16 string holding only ASCII here.
+    // A zero-terminated UTF-16 string, as UTF-8 (a language module's texts).
     std::string ReadString()
     {
-        std::string text;
+        std::wstring wide;
         for (WORD ch = Read<WORD>(); ch != 0 && !m_failed; ch = Read<WORD>())
-            text += ch < 0x80 ? static_cast<char>(ch) : '?';
+            wide += static_cast<wchar_t>(ch);
+        if (wide.empty())
+            return std::string();
+        const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                               nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<size_t>(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length,
+                            nullptr, nullptr);
         return text;
     }
     // A name or an ordinal: nothing (0), an ordinal (0xFFFF, n) or a string.
