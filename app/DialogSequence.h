@@ -9,8 +9,8 @@ public:
 
     // Each builds a new dialog without a parent, shows it modally, destroys
     // it and returns the result it ended with: kIdOk, kIdCancel or, for the
-    // main dialog, kIdBack (app/MessageBoxType.h); -1 when it could not be
-    // shown.
+    // main dialog, kIdBack (framework/MessageBoxType.h); -1 when it could not
+    // be shown.
     virtual int RunConsentDialog() = 0;
     virtual int RunMainDialog() = 0;
 };

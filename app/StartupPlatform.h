@@ -3,11 +3,11 @@
 // tests give a fake one, so that every order of the checks runs natively.
 #pragma once
 
-#include "app/MessageBoxType.h"
 #include "app/WindowsVersion.h"
 #include "catalogue/Entry.h"
 #include "device/CdCommand.h"
 #include "framework/CString.h"
+#include "framework/MessageBoxType.h"
 #include "framework/Types.h"
 
 // The box of every refusal: the error icon and an OK button.

@@ -1,7 +1,9 @@
-// The application object's portable part: start-up with its four checks in
-// their fixed order, the exit handler's work, the program's path, its
-// language module, and the drives of the last scan. CUpdaterApp (app/win/)
-// runs it over the Win32 platform; tests run it over a fake one.
+// The application object's portable part, in one source file
+// (UpdaterAppCore.cpp): start-up with its four checks in their fixed order,
+// the dialog sequence and the restart, the exit handler's work, the
+// program's path, its language module, and the drives of the last scan.
+// CUpdaterApp (app/win/) runs it over the Win32 platform; tests run it over
+// a fake one.
 #pragma once
 
 #include <vector>
@@ -12,15 +14,16 @@
 #include "catalogue/DriveInfo.h"
 #include "catalogue/EntryList.h"
 #include "framework/Types.h"
+#include "ui/MainDialogApp.h"
 
 // The name of the single-instance mutex, in the session's own namespace.
 constexpr const char* kInstanceMutexName = "PreventSecondInstance";
 
-class CUpdaterAppCore {
+class CUpdaterAppCore : public CMainDialogApp {
 public:
     CUpdaterAppCore() = default;
     // Deletes the entry list, which lives as long as the application object.
-    virtual ~CUpdaterAppCore();
+    ~CUpdaterAppCore() override;
     CUpdaterAppCore(const CUpdaterAppCore&) = delete;
     CUpdaterAppCore& operator=(const CUpdaterAppCore&) = delete;
 
@@ -68,10 +71,11 @@ public:
 
     // The drive scan over g_pCommand and the entry list: 1 when a drive was
     // kept, else 0 (also without a command device or an entry list).
-    int ScanDrives();
-    int GetDriveCount() const { return static_cast<int>(m_drives.size()); }
+    int ScanDrives() override;
+    int GetDriveCount() const override { return static_cast<int>(m_drives.size()); }
     // A copy of the record; an empty record for an index outside the list.
-    CDriveInfo GetDrive(int index) const;
+    CDriveInfo GetDrive(int index) const override;
+    CEntryList* GetEntryList() const override { return m_pEntryList; }
 
     static constexpr int kModulePathSize = 260;
     static constexpr int kModuleDriveSize = 3;

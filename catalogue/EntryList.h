@@ -62,6 +62,13 @@ public:
     // went past the last).
     const CEntry* GetCurrentEntry() const;
 
+    // Every entry built, in table order; the entries still in question; the
+    // drive of the last SelectDrive (empty before).
+    const std::vector<CEntry>& GetEntries() const { return m_entries; }
+    const std::vector<CEntry>& GetCandidates() const { return m_candidates; }
+    const CDriveInfo& GetCurrentDrive() const { return m_currentDrive; }
+
+private:
     CDriveInfo m_currentDrive;         // the drive of the last SelectDrive; empty before
     BOOL m_bUsable = FALSE;
     std::vector<CEntry> m_entries;     // every entry built, in table order
@@ -71,7 +78,6 @@ public:
     // reallocation of the candidates.
     size_t m_nCurrentEntry = 0;
 
-private:
     void Build(const ENTRY_ROW* table);
     // Keeps, in order, the well-formed candidates that keep() accepts, and
     // makes the last of them current.

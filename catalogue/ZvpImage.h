@@ -34,7 +34,6 @@ public:
     ZvpGeometry GetGeometry() const;
     // W + 2, kept to 16 bits: the length word and the header it measures.
     uint16_t GetHeaderBlockLength() const { return static_cast<uint16_t>(GetGeometry().DataOffset()); }
-    uint16_t GetChecksum() const { return m_wChecksum; }  // as stored
 
 protected:
     // The empty state without a read, for CZvpImage, which reads differently.

@@ -10,14 +10,12 @@
 #include "device/Transport.h"
 #include "framework/Types.h"
 
-// SCSI status codes (SAM).
+// SCSI status codes (SAM) that the judgement names; every other status is
+// a refusal.
 namespace scsi_status {
 constexpr uint8_t kGood = 0x00;
 constexpr uint8_t kCheckCondition = 0x02;
 constexpr uint8_t kConditionMet = 0x04;
-constexpr uint8_t kBusy = 0x08;
-constexpr uint8_t kReservationConflict = 0x18;
-constexpr uint8_t kTaskSetFull = 0x28;
 }  // namespace scsi_status
 
 // One command's data phase: its direction code (kDataNone, kDataIn,

@@ -9,6 +9,16 @@
 
 #include "framework/Types.h"
 
+class CString;
+
+// String id from the module that holds its block of the string table (16
+// strings a block): a module that has the block gives its string even
+// when that is empty; empty when no module has it. The one reading of the
+// string table, by the Win32 framework (framework/win/Resources.h says
+// which modules it asks): LoadString and FormatMessage on a string id are
+// made on it.
+CString AfxLoadString(unsigned int id);
+
 class CString {
 public:
     CString() = default;
@@ -66,8 +76,8 @@ public:
     template <typename... Inserts>
     BOOL FormatMessage(unsigned int formatId, const Inserts&... inserts)
     {
-        CString format;
-        if (!format.LoadResourceString(formatId)) {
+        const CString format = AfxLoadString(formatId);
+        if (format.IsEmpty()) {
             Empty();
             return FALSE;
         }
@@ -76,10 +86,13 @@ public:
 
     // The string of that id from the current resource module; FALSE, leaving
     // the string empty, when the module has none or an empty one.
-    BOOL LoadString(unsigned int id) { return LoadResourceString(id); }
-    // LoadString's body, under a name that windows.h does not redefine as a
-    // macro. Defined by the Win32 framework (framework/win/Resources.cpp).
-    BOOL LoadResourceString(unsigned int id);
+    // Inline, so that windows.h, which makes LoadString a macro, renames it
+    // alike wherever it is seen.
+    BOOL LoadString(unsigned int id)
+    {
+        *this = AfxLoadString(id);
+        return IsEmpty() ? FALSE : TRUE;
+    }
 
 private:
     static const char* InsertText(const char* text) { return text; }

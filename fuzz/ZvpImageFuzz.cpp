@@ -241,7 +241,7 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
     // The entries judge the header texts; the list judges them by its current entry.
     CEntryList list;
     REQUIRE(list.IsUsable());
-    for (const CEntry& entry : list.m_entries) {
+    for (const CEntry& entry : list.GetEntries()) {
         const bool accepted = entry.MatchImage(head) != FALSE;
         REQUIRE(accepted == (StartsWith(head.GetVendor(), entry.m_strNewVendor) &&
                              StartsWith(head.GetProduct(), entry.m_strNewProduct) &&
@@ -249,7 +249,7 @@ void CheckImages(const uint8_t* data, size_t size, const ZvpHeader& header, cons
         if (full.IsLoaded())
             REQUIRE(accepted == (entry.MatchImage(full) != FALSE));
     }
-    REQUIRE((list.MatchImage(head) != FALSE) == (list.m_entries.back().MatchImage(head) != FALSE));
+    REQUIRE((list.MatchImage(head) != FALSE) == (list.GetEntries().back().MatchImage(head) != FALSE));
 
     // Header texts as patterns: a text matches itself, and its '?'s match anything.
     REQUIRE(MatchPattern(header.product, header.product));

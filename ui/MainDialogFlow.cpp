@@ -1,12 +1,8 @@
 #include "ui/MainDialogFlow.h"
 
-#include <cstring>
-
-#include "app/ExitCode.h"
-#include "app/MessageBoxType.h"
-#include "catalogue/FileSearch.h"
-#include "catalogue/ZvpImage.h"
 #include "device/CdCommandError.h"
+#include "framework/ExitCode.h"
+#include "framework/MessageBoxType.h"
 #include "res/resource.h"
 
 namespace {
@@ -28,11 +24,8 @@ CMessage SenseMessage(const CCdCommandError& error)
 
 }  // namespace
 
-CMainDialogFlow::CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app)
-    : m_pUpdater(new CUpdater(CUpdater::kWriteBuffer)),
-      m_pEntryList(app.m_pEntryList),
-      m_view(view),
-      m_app(app)
+CMainDialogFlow::CMainDialogFlow(CMainDialogView& view, CMainDialogApp& app)
+    : CFirmwareChoice(app.GetEntryList()), m_view(view), m_app(app)
 {
 }
 
@@ -67,94 +60,31 @@ void CMainDialogFlow::OnSelchangeDrive()
     m_view.EnableUpdate(FALSE);
     m_stage = Stage::kNotReady;
     const CDriveInfo drive = m_app.GetDrive(m_view.GetSelectedDrive());
-    m_pEntryList->SelectDrive(drive);
     m_target.SetModel(drive.GetStdProduct());
     const CString& model = m_target.m_strModel;
 
-    m_acceptingEntry.reset();
-    const int count = CountFirmwareFiles();
-    if (count == 0) {
+    switch (Choose(drive)) {
+    case Result::kNoFile:
         Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
         return;
-    }
-    if (count > 1) {
+    case Result::kSeveralFiles: {
         CString number;
-        number.Format("%d", count);
+        number.Format("%d", GetFileCount());
         Refuse(CMessage::String(IDS_SEVERAL_FIRMWARE_FILES, {number, model}));
         return;
     }
-
-    m_pUpdater->SetDrive(drive);
-    std::unique_ptr<CZvpImage> image(new CZvpImage(m_szFirmwareFile));
-    if (!image->Verify()) {
+    case Result::kBroken:
         Refuse(CMessage::String(IDS_FIRMWARE_BROKEN));
         return;
+    case Result::kReady:
+        break;
     }
-    // The file may have changed since its head was read: what goes to the
-    // drive is this image, so its texts are judged again by the entry that
-    // accepted the head. Only an image that entry accepts reaches
-    // SelectImage, which would leave the list unsettled for good otherwise.
-    if (!m_acceptingEntry->MatchImage(*image)) {
-        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
-        return;
-    }
-    m_pEntryList->SelectImage(*image);
-    // Settled: the one candidate left is the accepting entry, which accepts
-    // the image. Unsettled (several accept it), no entry's flags are the
-    // right ones, and the list stays unsettled.
-    if (!m_pEntryList->IsUsable()) {
-        Refuse(CMessage::String(IDS_NO_FIRMWARE_FILE, {model}));
-        return;
-    }
-    m_target.SetNewVersion(image->GetRevision());
-    m_pUpdater->SetImage(image.release());
-    m_pUpdater->SetDownloadFlag6(m_pEntryList->GetDownloadFlag6());
-    m_pUpdater->SetDownloadFlag7(m_pEntryList->GetDownloadFlag7());
-
+    m_target.SetNewVersion(GetRevision());
     m_view.SetMessage(CMessage::String(IDS_READY_TO_UPDATE, {model, m_target.m_strNewVersion})
                           .Then(CMessage::Text("\r\n\r\n"))
                           .Then(CMessage::String(IDS_UPDATE_CAUTIONS, {model})));
     m_view.EnableUpdate(TRUE);
     m_stage = Stage::kReady;
-}
-
-int CMainDialogFlow::CountFirmwareFiles()
-{
-    // The first name is searched even when it is empty; the walk ends at
-    // the first empty name after it.
-    int total = 0;
-    CString name = m_pEntryList->GetFirstFileName();
-    do {
-        total += CountMatchingFiles(name);
-        name = m_pEntryList->GetNextFileName();
-    } while (!name.IsEmpty());
-    return total;
-}
-
-int CMainDialogFlow::CountMatchingFiles(const CString& pattern)
-{
-    std::unique_ptr<CFileSearch> search = StartFileSearch(pattern);
-    if (search == nullptr)
-        return 0;
-    int count = 0;
-    do {
-        // Every name found, whatever it is: one that is no readable file
-        // simply fails to load.
-        const CZvpHeaderImage image(search->GetName());
-        if (!image.IsLoaded() || !m_pEntryList->MatchImage(image))
-            continue;
-        const CString fileName = image.GetFileName();
-        // A name that does not fit would name another file; the search never
-        // finds one that long.
-        if (fileName.GetLength() >= kFirmwareFileSize)
-            continue;
-        std::memcpy(m_szFirmwareFile, fileName.GetString(),
-                    static_cast<size_t>(fileName.GetLength()) + 1);
-        // MatchImage accepted it: there is a current entry.
-        m_acceptingEntry = *m_pEntryList->GetCurrentEntry();
-        ++count;
-    } while (search->Next());
-    return count;
 }
 
 void CMainDialogFlow::OnUpdate()

@@ -1,29 +1,27 @@
 // Everything the main dialog decides, without drawing: the drive list and
-// the selection, the search for the one acceptable firmware file and its
-// verification, the update with its confirmation, readiness loop and
+// the selection, the update with its confirmation, readiness loop and
 // progress window, every message with its inserts, the dialog's result and
-// the exit code. The Win32 dialog holds one, shows what it asks through
+// the exit code. The choice of the firmware file for the selected drive,
+// with the updater, the accepted file's name and the entry list
+// (m_pUpdater, m_szFirmwareFile, m_pEntryList, CountFirmwareFiles,
+// CountMatchingFiles), is the one every front end makes (CFirmwareChoice).
+// The Win32 dialog holds one flow, shows what it asks through
 // CMainDialogView and forwards its handlers to it.
 //
 // The flow runs on the user-interface thread, the download included.
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include "app/UpdaterAppCore.h"
-#include "catalogue/EntryList.h"
-#include "framework/CString.h"
+#include "ui/MainDialogApp.h"
 #include "ui/MainDialogView.h"
 #include "ui/UpdateTarget.h"
-#include "update/Updater.h"
+#include "update/FirmwareChoice.h"
 
-class CMainDialogFlow {
+class CMainDialogFlow : public CFirmwareChoice {
 public:
     // The flow of view over the application's drives and entry list (which
     // must exist: start-up creates it before any dialog), with an updater of
     // its own for the WRITE BUFFER download.
-    CMainDialogFlow(CMainDialogView& view, CUpdaterAppCore& app);
+    CMainDialogFlow(CMainDialogView& view, CMainDialogApp& app);
     virtual ~CMainDialogFlow() {}
     CMainDialogFlow(const CMainDialogFlow&) = delete;
     CMainDialogFlow& operator=(const CMainDialogFlow&) = delete;
@@ -35,22 +33,12 @@ public:
     // Scans the drives, lists their display names in scan order and selects
     // the first (as OnSelchangeDrive).
     void FillDriveList();
-    // Prepares the selected drive: Update disabled first; then the firmware
-    // files counted, and with exactly one the drive and the verified image
-    // handed to the updater, string 114 and 115 shown and Update enabled;
-    // otherwise string 112, 113 or 119 and exit code 1. The image read in
-    // full is the one sent: it is accepted only when the entry that accepted
-    // the file's head accepts it too and the entry list settles on that one
-    // entry; otherwise string 112, and nothing goes to the updater. Ignored
-    // while an update runs and once one has ended.
+    // Prepares the selected drive: Update disabled first; then the choice
+    // of its firmware (CFirmwareChoice::Choose), and when it is ready,
+    // string 114 and 115 shown and Update enabled; otherwise string 112
+    // (no file, or the full image not accepted), 113 or 119 and exit code 1.
+    // Ignored while an update runs and once one has ended.
     void OnSelchangeDrive();
-    // The acceptable files over the candidates' file names, each name judged
-    // by the candidate that named it.
-    int CountFirmwareFiles();
-    // The files of the current folder that match pattern (wildcards apply)
-    // and whose header the current entry accepts; the last one found goes
-    // to m_szFirmwareFile, and the entry that accepted it is kept.
-    int CountMatchingFiles(const CString& pattern);
     // The Update button: the confirmation, the readiness loop, the download
     // with the progress window shown, and its result. Acts only while the
     // selected drive is ready for it: never while an update runs (a press
@@ -64,11 +52,6 @@ public:
     // with the exit code that the update's result set (0 after a success).
     void OnCancel();
 
-    static constexpr int kFirmwareFileSize = 260;
-
-    std::unique_ptr<CUpdater> m_pUpdater;           // the WRITE BUFFER procedure, owned
-    char m_szFirmwareFile[kFirmwareFileSize] = {};  // the file accepted last, in the current folder
-    CEntryList* m_pEntryList;                       // the application's, not owned
     CUpdateTarget m_target;
 
 private:
@@ -98,8 +81,6 @@ private:
     void Refuse(const CMessage& message);
 
     CMainDialogView& m_view;
-    CUpdaterAppCore& m_app;
+    CMainDialogApp& m_app;
     Stage m_stage = Stage::kNotReady;
-    // The candidate that accepted m_szFirmwareFile's head in the last count.
-    std::optional<CEntry> m_acceptingEntry;
 };

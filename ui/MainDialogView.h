@@ -25,7 +25,7 @@ public:
     // The index of the selected entry (CB_GETCURSEL), -1 when none is.
     virtual int GetSelectedDrive() = 0;
     // A modal message box with the message's text (AfxMessageBox, no help
-    // context). type is made of the kBox* values (app/MessageBoxType.h);
+    // context). type is made of the kBox* values (framework/MessageBoxType.h);
     // the result is the button pressed, a kId* value.
     virtual int ShowMessageBox(const CMessage& message, unsigned type) = 0;
     // The progress window on its own thread (CProgressController): Start

@@ -32,13 +32,15 @@ public:
     // Bit 7 from flag 7, bit 6 from flag 6: the vendor-specific bits of the
     // control byte, which the drive's firmware loader interprets.
     void MakeControlByte();
+    // The control byte of every WRITE BUFFER, as MakeControlByte made it.
+    uint8_t GetControl() const { return m_control; }
 
+private:
     uint8_t m_control = 0;
     int m_nDownloadFlag6 = 0;
     int m_nDownloadFlag7 = 0;
     CZvpImage* m_pImage = nullptr;
 
-private:
     BOOL Download();
     // Reads the adapter's limits for the selected drive and decides where
     // each block goes out from: the image, or the aligned buffer for a

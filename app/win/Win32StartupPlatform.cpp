@@ -10,12 +10,6 @@
 #include "framework/win/WinApp.h"
 
 static_assert(kRefusalBoxType == (MB_ICONERROR | MB_OK), "the refusal box");
-static_assert(kBoxOk == MB_OK && kBoxYesNo == MB_YESNO, "message box buttons");
-static_assert(kBoxIconError == MB_ICONERROR && kBoxIconQuestion == MB_ICONQUESTION &&
-                  kBoxIconWarning == MB_ICONWARNING,
-              "message box icons");
-static_assert(kIdOk == IDOK && kIdCancel == IDCANCEL && kIdYes == IDYES && kIdNo == IDNO,
-              "buttons pressed and dialog results");
 static_assert(kPlatformWin32Nt == VER_PLATFORM_WIN32_NT, "the NT family");
 
 namespace {

@@ -79,15 +79,15 @@ public:
     // open, the call fails or its answer stops before AlignmentMask.
     BOOL GetAdapterLimits(CAdapterLimits& limits) override;
 
-    // State, in this order; tests read it.
-    HANDLE m_hDevice;                   // open current device, or INVALID_HANDLE_VALUE
-    CRITICAL_SECTION m_lock;            // held around each pass-through call
-    BOOL m_bReady;                      // the last scan found a drive
-    std::vector<CSptiDevice> m_devices; // scan order; the index is the device index
-    CSptiDevice* m_pCurrent;            // an entry of m_devices, or null
-    CCdCommandError m_lastError;        // sense record of the last request sent
-    int m_nTimeout;                     // seconds, for every request
-    uint32_t m_nTransferred;            // data bytes the last request moved
+    // What the transport holds, read-only.
+    HANDLE GetDeviceHandle() const { return m_hDevice; }  // INVALID_HANDLE_VALUE when none is open
+    BOOL IsReady() const { return m_bReady; }              // the last scan found a drive
+    const std::vector<CSptiDevice>& GetDevices() const { return m_devices; }
+    const CSptiDevice* GetCurrentDevice() const { return m_pCurrent; }
+    int GetTimeout() const { return m_nTimeout; }
+    // The lock held around each pass-through call: whoever takes it waits
+    // for a running call to end.
+    CRITICAL_SECTION& GetLock() { return m_lock; }
 
 private:
     // Reads the new entry's address through a handle of its own, closed again.
@@ -96,6 +96,15 @@ private:
     bool OpenDevice(const CString& path);
     void CloseDevice();
 
+    // State, in this order.
+    HANDLE m_hDevice;                   // open current device, or INVALID_HANDLE_VALUE
+    CRITICAL_SECTION m_lock;            // held around each pass-through call
+    BOOL m_bReady;                      // the last scan found a drive
+    std::vector<CSptiDevice> m_devices; // scan order; the index is the device index
+    CSptiDevice* m_pCurrent;            // an entry of m_devices, or null
+    CCdCommandError m_lastError;        // sense record of the last request sent
+    int m_nTimeout;                     // seconds, for every request
+    uint32_t m_nTransferred;            // data bytes the last request moved
     CDeviceCalls* m_pCalls;
 };
 

@@ -38,9 +38,3 @@ CString AfxLoadString(UINT id)
     }
     return CString();
 }
-
-BOOL CString::LoadResourceString(unsigned int id)
-{
-    *this = AfxLoadString(id);
-    return IsEmpty() ? FALSE : TRUE;
-}

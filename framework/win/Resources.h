@@ -18,9 +18,5 @@ void AfxSetResourceHandle(HINSTANCE module);
 // neither has it, so that the caller's load fails there).
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
 
-// String id from the module that holds its block of the string table (16
-// strings a block): a module that has the block gives its string even
-// when that is empty; empty when no module has it. The one reading of the
-// string table: CString::LoadString and CString::FormatMessage on a string
-// id are made on it.
-CString AfxLoadString(UINT id);
+// AfxLoadString, the one reading of the string table through this chain, is
+// declared with CString (framework/CString.h) and defined here.

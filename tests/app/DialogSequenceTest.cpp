@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ExitCode.h"
-#include "app/MessageBoxType.h"
 #include "app/UpdaterAppCore.h"
+#include "framework/ExitCode.h"
+#include "framework/MessageBoxType.h"
 #include "tests/app/FakeStartupPlatform.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EntryListMessage.h"
-#include "app/ExitCode.h"
 #include "app/UpdaterAppCore.h"
+#include "framework/ExitCode.h"
 #include "res/resource.h"
 #include "tests/app/FakeStartupPlatform.h"
 
@@ -69,7 +69,7 @@ TEST(Startup, PassingEveryCheckCreatesTheCommandDeviceAndEndsWithZero)
     EXPECT_EQ(g_pCommand, nullptr) << "the exit handler deletes the command device";
     ASSERT_NE(run.app.m_pEntryList, nullptr);
     EXPECT_TRUE(run.app.m_pEntryList->IsUsable());
-    EXPECT_EQ(run.app.m_pEntryList->m_entries.size(), 2u);
+    EXPECT_EQ(run.app.m_pEntryList->GetEntries().size(), 2u);
     EXPECT_EQ(run.app.m_hInstanceMutex, run.platform.mutexHandle);
 }
 

@@ -46,10 +46,10 @@ TEST(EntryList, HoldsTheProgramsTwoRowsInTableOrder)
     ASSERT_EQ(g_entryTable[2].pszFileName, nullptr);
     const CEntryList list;
     ASSERT_TRUE(list.IsUsable());
-    ASSERT_EQ(list.m_entries.size(), 2u);
+    ASSERT_EQ(list.GetEntries().size(), 2u);
     const char* const driveRevisions[] = {"D.A?", "0.9A"};
     for (size_t i = 0; i < 2; ++i) {
-        const CEntry& entry = list.m_entries[i];
+        const CEntry& entry = list.GetEntries()[i];
         EXPECT_EQ(entry.m_strDriveVendor, "KELM");
         EXPECT_EQ(entry.m_strDriveProduct, "RX-318K-P");
         EXPECT_EQ(entry.m_strDriveRevision, driveRevisions[i]);
@@ -62,8 +62,8 @@ TEST(EntryList, HoldsTheProgramsTwoRowsInTableOrder)
         EXPECT_TRUE(entry.IsWellFormed());
     }
     // Built: all entries are candidates, the last current.
-    EXPECT_EQ(list.m_candidates.size(), 2u);
-    EXPECT_EQ(list.GetCurrentEntry(), &list.m_candidates[1]);
+    EXPECT_EQ(list.GetCandidates().size(), 2u);
+    EXPECT_EQ(list.GetCurrentEntry(), &list.GetCandidates()[1]);
 }
 
 TEST(EntryList, BuildStopsAtTheFirstMalformedRow)
@@ -93,8 +93,8 @@ TEST(EntryList, BuildStopsAtTheFirstMalformedRow)
     for (const BuildCase& c : cases) {
         const CEntryList list(c.table.data());
         EXPECT_EQ(list.IsUsable() != FALSE, c.usable) << c.name;
-        EXPECT_EQ(FileNames(list.m_entries), c.entries) << c.name;
-        EXPECT_EQ(FileNames(list.m_candidates), c.entries) << c.name;
+        EXPECT_EQ(FileNames(list.GetEntries()), c.entries) << c.name;
+        EXPECT_EQ(FileNames(list.GetCandidates()), c.entries) << c.name;
     }
 }
 
@@ -132,10 +132,10 @@ TEST(EntryList, SelectDriveKeepsTheEntriesOfTheDrivesFirmwareFamily)
     for (const DriveCase& c : cases) {
         list.SelectDrive(Drive(c.vendor, c.product, c.revision));
         std::vector<std::string> revisions;
-        for (const CEntry& entry : list.m_candidates)
+        for (const CEntry& entry : list.GetCandidates())
             revisions.push_back(entry.m_strDriveRevision.GetString());
         EXPECT_EQ(revisions, c.driveRevisions) << c.revision;
-        EXPECT_EQ(list.m_currentDrive.GetRevision(), Drive(c.vendor, c.product, c.revision).GetRevision());
+        EXPECT_EQ(list.GetCurrentDrive().GetRevision(), Drive(c.vendor, c.product, c.revision).GetRevision());
         const CString expectedName = c.driveRevisions.empty() ? "" : "RX-318K-P_DAD.ZVP";
         EXPECT_EQ(list.GetFirstFileName(), expectedName) << c.revision;
         EXPECT_EQ(list.GetNextFileName(), "") << c.revision;
@@ -150,7 +150,7 @@ TEST(EntryList, WalkVisitsEveryCandidateOnceAndJudgesImagesByTheOneWalked)
                Row("C.ZVP", "CCC")});
     CEntryList list(table.data());
     list.SelectDrive(Drive("KELM", "RX-318K-P", "D.AB"));
-    ASSERT_EQ(FileNames(list.m_candidates), (std::vector<std::string>{"A.ZVP", "B.ZVP", "C.ZVP"}));
+    ASSERT_EQ(FileNames(list.GetCandidates()), (std::vector<std::string>{"A.ZVP", "B.ZVP", "C.ZVP"}));
     EXPECT_EQ(CurrentFileName(list), "C.ZVP");  // the last candidate after a selection
 
     const CTextImage imageB("KELM", "RX-318K-P", "BBB");
@@ -196,7 +196,7 @@ TEST(EntryList, SelectImageSettlesOnlyOnASingleAcceptingCandidate)
         const CTextImage image("KELM", "RX-318K-P", c.revision);
         list.SelectImage(image);
         EXPECT_EQ(list.IsUsable() != FALSE, c.usable) << c.revision;
-        EXPECT_EQ(FileNames(list.m_candidates), c.left) << c.revision;
+        EXPECT_EQ(FileNames(list.GetCandidates()), c.left) << c.revision;
         EXPECT_EQ(CurrentFileName(list), c.current) << c.revision;
         EXPECT_EQ(list.GetDownloadFlag7(), c.flag7) << c.revision;
         EXPECT_EQ(list.GetDownloadFlag6(), c.flag6) << c.revision;
@@ -218,7 +218,7 @@ TEST(EntryList, AnUnsettledListAcceptsNoImageUntilASelectImageSettlesIt)
 
     // A new selection restores the candidates but not the usability.
     list.SelectDrive(drive);
-    EXPECT_EQ(list.m_candidates.size(), 2u);
+    EXPECT_EQ(list.GetCandidates().size(), 2u);
     list.GetFirstFileName();
     EXPECT_FALSE(list.MatchImage(onlyFirst));
 
@@ -237,7 +237,7 @@ TEST(EntryList, ProgramsTableSettlesWithTheDownloadFlagsOfBit6)
         ASSERT_TRUE(list.MatchImage(image)) << revision;
         list.SelectImage(image);
         EXPECT_TRUE(list.IsUsable()) << revision;
-        EXPECT_EQ(list.m_candidates.size(), 1u);
+        EXPECT_EQ(list.GetCandidates().size(), 1u);
         EXPECT_EQ(list.GetDownloadFlag7(), 0);
         EXPECT_EQ(list.GetDownloadFlag6(), 1);
     }
@@ -249,7 +249,7 @@ TEST(EntryList, ScanAfterASelectionStillSupportsTheOtherFirmwareFamily)
     CEntryList list;
     list.SelectDrive(Drive("KELM", "RX-318K-P", "D.AB"));
     list.SelectImage(CTextImage("KELM", "RX-318K-P", "DAD"));
-    ASSERT_EQ(list.m_candidates.size(), 1u);
+    ASSERT_EQ(list.GetCandidates().size(), 1u);
     const CEntry* current = list.GetCurrentEntry();
 
     EXPECT_TRUE(list.IsSupported(Drive("KELM", "RX-318K-P", "0.9A")));
@@ -257,7 +257,7 @@ TEST(EntryList, ScanAfterASelectionStillSupportsTheOtherFirmwareFamily)
     EXPECT_FALSE(list.IsSupported(Drive("KELM", "RX-318K-P", "1.00")));
     EXPECT_FALSE(list.IsSupported(Drive("KELM", "RX-318", "D.AB")));
     // The scan leaves the selection as it was.
-    EXPECT_EQ(list.m_candidates.size(), 1u);
+    EXPECT_EQ(list.GetCandidates().size(), 1u);
     EXPECT_EQ(list.GetCurrentEntry(), current);
     EXPECT_TRUE(list.IsUsable());
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/device/ScsiStatusCodes.h"
+
 namespace {
 
 struct SenseCase {

@@ -34,6 +34,7 @@
 
 #include "device/CommandOutcome.h"
 #include "device/Transport.h"
+#include "tests/device/ScsiStatusCodes.h"
 
 namespace transport_contract {
 

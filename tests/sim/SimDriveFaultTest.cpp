@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/SimLog.h"
+#include "tests/device/ScsiStatusCodes.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {

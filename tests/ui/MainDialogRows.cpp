@@ -1,8 +1,8 @@
 #include "tests/ui/MainDialogRows.h"
 
-#include "app/MessageBoxType.h"
 #include "catalogue/ZvpFormat.h"
 #include "device/OperationCodes.h"
+#include "framework/MessageBoxType.h"
 #include "tests/catalogue/ZvpFixtures.h"
 
 namespace ui_test {

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/ExitCode.h"
-#include "app/MessageBoxType.h"
 #include "app/UpdaterAppCore.h"
 #include "device/CdCommand.h"
+#include "framework/ExitCode.h"
+#include "framework/MessageBoxType.h"
 #include "framework/Sleep.h"
 #include "sim/SimTransport.h"
 #include "tests/catalogue/CatalogueTestSupport.h"

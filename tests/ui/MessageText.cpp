@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/MessageBoxType.h"
+#include "framework/MessageBoxType.h"
 
 namespace ui_test {
 

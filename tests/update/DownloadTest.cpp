@@ -158,7 +158,7 @@ TEST_F(Download, MakeControlByteShiftsTheFlagsIntoBits7And6)
         procedure.SetDownloadFlag6(c.flag6);
         procedure.SetDownloadFlag7(c.flag7);
         procedure.MakeControlByte();
-        EXPECT_EQ(procedure.m_control, c.control) << c.flag6 << " " << c.flag7;
+        EXPECT_EQ(procedure.GetControl(), c.control) << c.flag6 << " " << c.flag7;
     }
 }
 

@@ -176,8 +176,8 @@ FileReport JudgeFile(const char* fileName)
     // are well formed and accept the image's header texts.
     const CEntryList list;
     const std::string baseName = BaseNameOf(fileName);
-    for (size_t i = 0; i < list.m_entries.size(); ++i) {
-        const CEntry& entry = list.m_entries[i];
+    for (size_t i = 0; i < list.GetEntries().size(); ++i) {
+        const CEntry& entry = list.GetEntries()[i];
         if (entry.IsWellFormed() && entry.MatchImage(image))
             report.entries.push_back(
                 {static_cast<int>(i) + 1, entry, SameNameIgnoringCase(baseName, entry.GetFileName().GetString())});

@@ -1,6 +1,6 @@
 #include "ui/win/MainDialog.h"
 
-#include "app/MessageBoxType.h"
+#include "framework/MessageBoxType.h"
 #include "framework/win/MessageBox.h"
 #include "framework/win/Resources.h"
 #include "res/resource.h"
@@ -26,7 +26,7 @@ void RemoveQueued(HWND window, UINT first, UINT last)
 
 }  // namespace
 
-CMainDialog::CMainDialog(CUpdaterAppCore& app, HWND hWndParent)
+CMainDialog::CMainDialog(CMainDialogApp& app, HWND hWndParent)
     : CUpdaterDialog(IDD_MAIN, hWndParent), m_flow(*this, app)
 {
 }

@@ -7,20 +7,19 @@
 
 #include <memory>
 
-#include "app/UpdaterAppCore.h"
 #include "framework/win/Button.h"
 #include "framework/win/ComboBox.h"
 #include "framework/win/Edit.h"
 #include "ui/MainDialogFlow.h"
 #include "ui/MainDialogView.h"
+#include "ui/win/ProgressController.h"
 #include "ui/win/UpdaterDialog.h"
-#include "update/win/ProgressController.h"
 
 class CMainDialog : public CUpdaterDialog, public CMainDialogView {
 public:
     // The dialog over the application's drives and entry list (app's,
     // which must hold one).
-    explicit CMainDialog(CUpdaterAppCore& app, HWND hWndParent = nullptr);
+    explicit CMainDialog(CMainDialogApp& app, HWND hWndParent = nullptr);
 
     CButton m_btnUpdate;      // IDOK
     CEdit m_editMessage;      // IDC_MESSAGE

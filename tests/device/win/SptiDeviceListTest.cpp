@@ -31,7 +31,7 @@ FakeDrive Drive(UINT type, bool canOpen = true)
 std::vector<std::string> Names(CSptiTransport& transport)
 {
     std::vector<std::string> names;
-    for (const CSptiDevice& device : transport.m_devices)
+    for (const CSptiDevice& device : transport.GetDevices())
         names.push_back(device.m_strName.GetString());
     return names;
 }
@@ -63,16 +63,16 @@ TEST(SptiDeviceList, ListsRemovableAndCdromLettersFromCToZInOrder)
 
     ASSERT_EQ(transport.GetDeviceCount(), 3);
     EXPECT_EQ(Names(transport), (std::vector<std::string>{"D:", "K:", "Z:"}));
-    const CSptiDevice& z = transport.m_devices[2];
+    const CSptiDevice& z = transport.GetDevices()[2];
     EXPECT_STREQ(z.m_strRoot, "Z:\\");
     EXPECT_STREQ(z.m_strPath, "\\\\.\\Z:");
-    EXPECT_TRUE(transport.m_bReady);
-    EXPECT_EQ(transport.m_pCurrent, &transport.m_devices[0]);
+    EXPECT_TRUE(transport.IsReady());
+    EXPECT_EQ(transport.GetCurrentDevice(), &transport.GetDevices()[0]);
     EXPECT_STREQ(transport.GetDeviceName(), "D:");
-    EXPECT_EQ(transport.m_hDevice, INVALID_HANDLE_VALUE) << "none open after the scan";
+    EXPECT_EQ(transport.GetDeviceHandle(), INVALID_HANDLE_VALUE) << "none open after the scan";
     EXPECT_EQ(calls.OpenHandleCount(), 0);
-    EXPECT_EQ(transport.m_nTimeout, 10);
-    EXPECT_TRUE(IsAllZero(transport.m_lastError));
+    EXPECT_EQ(transport.GetTimeout(), 10);
+    EXPECT_TRUE(IsAllZero(transport.GetCommandError()));
 }
 
 TEST(SptiDeviceList, ProbesEachListedDriveThroughAHandleOfItsOwn)
@@ -115,10 +115,10 @@ TEST(SptiDeviceList, ProbesEachListedDriveThroughAHandleOfItsOwn)
         uint8_t pathId, targetId, lun;
     } const expected[] = {{1, 2, 3}, {0, 0, 0}, {0, 0, 0}};
     for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(transport.m_devices[i].m_strName.GetString());
-        EXPECT_EQ(transport.m_devices[i].m_pathId, expected[i].pathId);
-        EXPECT_EQ(transport.m_devices[i].m_targetId, expected[i].targetId);
-        EXPECT_EQ(transport.m_devices[i].m_lun, expected[i].lun);
+        SCOPED_TRACE(transport.GetDevices()[i].m_strName.GetString());
+        EXPECT_EQ(transport.GetDevices()[i].m_pathId, expected[i].pathId);
+        EXPECT_EQ(transport.GetDevices()[i].m_targetId, expected[i].targetId);
+        EXPECT_EQ(transport.GetDevices()[i].m_lun, expected[i].lun);
     }
     EXPECT_EQ(transport.GetLun(), 3);
 }
@@ -146,12 +146,12 @@ TEST_F(SptiSelection, OpensTheSelectedDriveAndClosesTheOneBefore)
     EXPECT_TRUE(t.SelectDevice(0));
     EXPECT_TRUE(t.SelectDevice(1));
     EXPECT_EQ(m_calls.events, (Events{"open E:", "close E:", "open F:"}));
-    EXPECT_EQ(t.m_pCurrent, &t.m_devices[1]);
+    EXPECT_EQ(t.GetCurrentDevice(), &t.GetDevices()[1]);
     EXPECT_STREQ(t.GetDeviceName(), "F:");
     EXPECT_EQ(t.GetLun(), 1);
     EXPECT_EQ(m_calls.OpenHandleCount(), 1);
-    EXPECT_TRUE(m_calls.IsOpen(t.m_hDevice));
-    EXPECT_EQ(m_calls.PathOf(t.m_hDevice), "\\\\.\\F:");
+    EXPECT_TRUE(m_calls.IsOpen(t.GetDeviceHandle()));
+    EXPECT_EQ(m_calls.PathOf(t.GetDeviceHandle()), "\\\\.\\F:");
 
     // Every packet now goes to F:.
     const uint8_t packet[6] = {0x00};
@@ -166,9 +166,9 @@ TEST_F(SptiSelection, DriveThatCannotBeOpenedStaysCurrentWithNoneOpen)
     ASSERT_TRUE(t.SelectDevice(0));
     EXPECT_FALSE(t.SelectDevice(2));
     EXPECT_EQ(m_calls.events, (Events{"open E:", "close E:", "open G:"}));
-    EXPECT_EQ(t.m_pCurrent, &t.m_devices[2]);
+    EXPECT_EQ(t.GetCurrentDevice(), &t.GetDevices()[2]);
     EXPECT_STREQ(t.GetDeviceName(), "G:");
-    EXPECT_EQ(t.m_hDevice, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(t.GetDeviceHandle(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(m_calls.OpenHandleCount(), 0);
 }
 
@@ -176,13 +176,13 @@ TEST_F(SptiSelection, IndexAtOrPastTheCountChangesNothing)
 {
     CSptiTransport& t = *m_transport;
     ASSERT_TRUE(t.SelectDevice(1));
-    const HANDLE open = t.m_hDevice;
+    const HANDLE open = t.GetDeviceHandle();
     m_calls.events.clear();
     for (uint32_t index : {3u, 4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         SCOPED_TRACE(index);
         EXPECT_FALSE(t.SelectDevice(index));
-        EXPECT_EQ(t.m_pCurrent, &t.m_devices[1]);
-        EXPECT_EQ(t.m_hDevice, open);
+        EXPECT_EQ(t.GetCurrentDevice(), &t.GetDevices()[1]);
+        EXPECT_EQ(t.GetDeviceHandle(), open);
     }
     EXPECT_TRUE(m_calls.events.empty()) << "nothing opened or closed";
     EXPECT_TRUE(m_calls.IsOpen(open));
@@ -198,8 +198,8 @@ TEST_F(SptiSelection, RescanClosesTheOpenDriveFirst)
     EXPECT_EQ(m_calls.events,
               (Events{"close F:", "open F:", "address F:", "close F:", "open G:"}));
     EXPECT_EQ(Names(t), (std::vector<std::string>{"F:", "G:"}));
-    EXPECT_EQ(t.m_pCurrent, &t.m_devices[0]);
-    EXPECT_EQ(t.m_hDevice, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(t.GetCurrentDevice(), &t.GetDevices()[0]);
+    EXPECT_EQ(t.GetDeviceHandle(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(m_calls.OpenHandleCount(), 0);
     EXPECT_EQ(m_calls.badCloses, 0);
 }
@@ -210,9 +210,9 @@ TEST_F(SptiSelection, RescanThatFindsNothingClearsReady)
     ASSERT_TRUE(t.SelectDevice(0));
     m_calls.drives.clear();
     EXPECT_FALSE(t.RescanDevices());
-    EXPECT_FALSE(t.m_bReady);
+    EXPECT_FALSE(t.IsReady());
     EXPECT_EQ(t.GetDeviceCount(), 0);
-    EXPECT_EQ(t.m_pCurrent, nullptr);
+    EXPECT_EQ(t.GetCurrentDevice(), nullptr);
     EXPECT_EQ(m_calls.OpenHandleCount(), 0);
 
     const size_t controls = m_calls.controls.size();
@@ -229,30 +229,45 @@ TEST(SptiDeviceList, MachineWithoutRemovableOrCdromDrives)
     CSptiTransport transport(calls);
 
     EXPECT_EQ(transport.GetDeviceCount(), 0);
-    EXPECT_FALSE(transport.m_bReady);
+    EXPECT_FALSE(transport.IsReady());
     EXPECT_FALSE(transport.RescanDevices());
     EXPECT_TRUE(transport.GetDeviceName().IsEmpty());
     EXPECT_EQ(transport.GetLun(), 0);
     EXPECT_FALSE(transport.SelectDevice(0));
     EXPECT_FALSE(transport.DisableMediaChangeNotification());
+    EXPECT_TRUE(calls.opens.empty());
+    EXPECT_TRUE(calls.controls.empty());
 
-    // A packet fails at once, and the record of the one before stays.
-    transport.m_lastError.SetSenseData(FixedSense(0x02, 0x3A, 0x00).data());
+    // A packet fails at once, and the record of the one before stays: the
+    // refusal of a drive that a scan before had found.
+    calls.drives['E'] = Drive(DRIVE_CDROM);
+    calls.answer = [](const std::string&, PassThroughRequest& request) {
+        WriteSense(request, FixedSense(0x02, 0x3A, 0x00));
+        return TRUE;
+    };
     const uint8_t packet[6] = {0x00};
+    ASSERT_TRUE(transport.RescanDevices());
+    ASSERT_TRUE(transport.SelectDevice(0));
+    ASSERT_FALSE(transport.ExecutePacket(kDataNone, packet, 6, nullptr, 0));
+    calls.drives.erase('E');
+    ASSERT_FALSE(transport.RescanDevices());
+    const size_t opens = calls.opens.size();
+    const size_t controls = calls.controls.size();
+
     EXPECT_FALSE(transport.ExecutePacket(kDataNone, packet, 6, nullptr, 0));
     const CCdCommandError record = transport.GetCommandError();
     EXPECT_EQ(record.m_senseKey, 0x02);
     EXPECT_EQ(record.m_asc, 0x3A);
     EXPECT_EQ(record.m_senseData[0], 0x70);
-    EXPECT_TRUE(calls.opens.empty());
-    EXPECT_TRUE(calls.controls.empty());
+    EXPECT_EQ(calls.opens.size(), opens) << "nothing opened for it";
+    EXPECT_EQ(calls.controls.size(), controls) << "nothing sent";
 }
 
 TEST_F(SptiSelection, EachNotificationCallLeavesOneMoreHandleOpen)
 {
     CSptiTransport& t = *m_transport;
     ASSERT_TRUE(t.SelectDevice(1));
-    const HANDLE device = t.m_hDevice;
+    const HANDLE device = t.GetDeviceHandle();
     m_calls.opens.clear();
     m_calls.controls.clear();
     m_calls.events.clear();
@@ -280,7 +295,7 @@ TEST_F(SptiSelection, EachNotificationCallLeavesOneMoreHandleOpen)
         EXPECT_EQ(control.outputSize, 0u);
         EXPECT_FALSE(control.overlapped);
     }
-    EXPECT_EQ(t.m_hDevice, device) << "the command handle is not involved";
+    EXPECT_EQ(t.GetDeviceHandle(), device) << "the command handle is not involved";
     EXPECT_EQ(m_calls.OpenHandleCount(), 3);
 }
 
@@ -300,7 +315,7 @@ TEST_F(SptiSelection, NotificationReportsWhatFailed)
               (Events{"open-attributes F:", "notify F:", "close F:", "open-attributes F:", "notify F:",
                       "close F:", "open-attributes F:", "notify F:", "close F:"}));
     EXPECT_EQ(m_calls.badCloses, 0);
-    EXPECT_TRUE(m_calls.IsOpen(t.m_hDevice)) << "the command handle is not the one closed";
+    EXPECT_TRUE(m_calls.IsOpen(t.GetDeviceHandle())) << "the command handle is not the one closed";
 
     t.SelectDevice(2);
     m_calls.controls.clear();

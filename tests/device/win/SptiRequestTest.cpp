@@ -188,7 +188,7 @@ TEST_F(SptiRequest, DataMovesThroughTheCallersBuffer)
 
 TEST_F(SptiRequest, PacketThatDoesNotFitTheCdbIsNeverSent)
 {
-    Transport().m_lastError.SetSenseData(FixedSense(0x06, 0x28, 0x00).data());
+    Transport().GetCommandError().SetSenseData(FixedSense(0x06, 0x28, 0x00).data());
     const std::vector<uint8_t> packet(17, 0x3B);
     EXPECT_FALSE(Transport().ExecutePacket(kDataNone, packet.data(), 17, nullptr, 0));
     EXPECT_FALSE(Transport().ExecutePacket(kDataNone, packet.data(), -1, nullptr, 0));
@@ -222,7 +222,7 @@ TEST_F(SptiRequest, ResultAndRecordFollowTheSenseData)
     for (const OutcomeCase& c : kOutcomeCases) {
         SCOPED_TRACE(c.name);
         // A record left by an earlier command must never show through.
-        Transport().m_lastError.SetSenseData(FixedSense(0x06, 0x29, 0x00).data());
+        Transport().GetCommandError().SetSenseData(FixedSense(0x06, 0x29, 0x00).data());
         m_calls.answer = [&](const std::string&, PassThroughRequest& request) {
             if (!c.sense.empty())
                 WriteSense(request, c.sense);
@@ -266,7 +266,7 @@ TEST_F(SptiRequest, DeviceThatIsNotOpenFailsAsAWhole)
 {
     // Listed and current after the scan, but never selected.
     CSptiTransport transport(m_calls);
-    transport.m_lastError.SetSenseData(FixedSense(0x06, 0x28, 0x00).data());
+    transport.GetCommandError().SetSenseData(FixedSense(0x06, 0x28, 0x00).data());
     const uint8_t packet[6] = {0x00};
     EXPECT_FALSE(transport.ExecutePacket(kDataNone, packet, 6, nullptr, 0));
     ASSERT_FALSE(m_calls.controls.empty());
@@ -304,7 +304,7 @@ TEST_F(SptiRequest, TheLengthTheDriverReportsDecidesWhatMoved)
     std::vector<uint8_t> buffer(0x8000, 0x5A);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Transport().m_lastError.SetSenseData(FixedSense(0x06, 0x29, 0x00).data());
+        Transport().GetCommandError().SetSenseData(FixedSense(0x06, 0x29, 0x00).data());
         m_calls.answer = [&](const std::string&, PassThroughRequest& request) {
             request.DataTransferLength = c.reported;
             if (!c.sense.empty())
@@ -440,13 +440,13 @@ TEST_F(SptiRequest, PassThroughCallRunsInsideTheLock)
     CSptiTransport& transport = Transport();
     BOOL enteredDuringCall = TRUE;
     m_calls.answer = [&](const std::string&, PassThroughRequest&) {
-        enteredDuringCall = OtherThreadEnters(&transport.m_lock);
+        enteredDuringCall = OtherThreadEnters(&transport.GetLock());
         return TRUE;
     };
     const uint8_t packet[6] = {0x00};
     EXPECT_TRUE(transport.ExecutePacket(kDataNone, packet, 6, nullptr, 0));
     EXPECT_FALSE(enteredDuringCall) << "the lock is held around the call";
-    EXPECT_TRUE(OtherThreadEnters(&transport.m_lock)) << "and left afterwards";
+    EXPECT_TRUE(OtherThreadEnters(&transport.GetLock())) << "and left afterwards";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "update/win/ProgressDialog.h"
+#include "ui/win/ProgressDialog.h"
 
 #include "res/resource.h"
-#include "update/ProgressBar.h"
+#include "ui/ProgressBar.h"
 
 namespace {
 constexpr UINT_PTR kTickTimer = 1;

@@ -1,4 +1,4 @@
-#include "update/win/ProgressController.h"
+#include "ui/win/ProgressController.h"
 
 #include "framework/Sleep.h"
 

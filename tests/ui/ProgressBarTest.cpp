@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "update/ProgressBar.h"
+#include "ui/ProgressBar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/win/WinThread.h"
-#include "update/win/ProgressDialog.h"
+#include "ui/win/ProgressDialog.h"
 
 class CProgressController {
 public:

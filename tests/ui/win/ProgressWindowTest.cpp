@@ -16,13 +16,14 @@
 
 #include "framework/win/Resources.h"
 #include "res/resource.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
+#include "tests/robot/win/TestName.h"
+#include "robot/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
-#include "update/ProgressBar.h"
-#include "update/win/ProgressController.h"
+#include "ui/ProgressBar.h"
+#include "ui/win/ProgressController.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "app/ExitCode.h"
-
-int g_exitCode = 0;

@@ -1,0 +1,3 @@
+#include "framework/ExitCode.h"
+
+int g_exitCode = 0;

@@ -1,0 +1,4 @@
+// A tree that breaks the layers on purpose: the bottom layer looks up.
+#pragma once
+
+#include "ui/Probe.h"

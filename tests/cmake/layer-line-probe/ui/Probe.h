@@ -1,0 +1,2 @@
+// What the probe's framework/ reaches up to.
+#pragma once
