@@ -12,7 +12,7 @@ packages="cmake ninja-build g++ make
 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
 zlib1g-dev libz-mingw-w64-dev
 wine wine32:i386 fonts-wine
-xvfb imagemagick fonts-ipafont-gothic fonts-wqy-microhei
+xvfb imagemagick fontconfig fonts-ipafont-gothic fonts-wqy-microhei
 osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
