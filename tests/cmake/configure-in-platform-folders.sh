@@ -1,5 +1,5 @@
 #!/bin/sh
-# Configures a clone of the tree into build folders whose own paths hold a
+# Configures a copy of the tree into build folders whose own paths hold a
 # platform folder's name, inside the tree (build/win) and outside it
 # (.../posix, .../linux): the platform-line check judges sources by their place in the
 # tree, so neither may fail.
@@ -8,7 +8,11 @@ set -eu
 source=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"
-git clone -q "$source" "$work/clone"
+# A copy of the tree as a checkout holds it: without build folders, whose
+# files are not the tree's.
+mkdir -p "$work/clone"
+tar -C "$source" --exclude=./.git --exclude='./build' --exclude='./build-*' -cf - . |
+    tar -C "$work/clone" -xf -
 status=0
 for build in "$work/clone/build/win" "$work/posix" "$work/linux"; do
     if cmake -S "$work/clone" -B "$build" -G Ninja >"$work/configure.log" 2>&1; then
