@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "tests/ui/ForwardingTransport.h"
+#include "tests/device/ForwardingTransport.h"
 
 struct CTransportBroke : std::runtime_error {
     CTransportBroke() : std::runtime_error("the transport broke") {}

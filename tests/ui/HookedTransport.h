@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "tests/ui/ForwardingTransport.h"
+#include "tests/device/ForwardingTransport.h"
 
 class CHookedTransport : public CForwardingTransport {
 public:

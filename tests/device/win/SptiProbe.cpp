@@ -18,6 +18,7 @@
 #include "catalogue/ZvpImage.h"
 #include "device/CdCommand.h"
 #include "device/win/SptiTransport.h"
+#include "tests/device/ForwardingTransport.h"
 #include "update/Updater.h"
 
 namespace {
@@ -35,35 +36,27 @@ std::string Hex(const uint8_t* bytes, size_t count)
 
 // The transport, with every packet printed: its bytes, how it ended and
 // the data bytes that moved.
-class CPrintingTransport : public CTransport {
+class CPrintingTransport : public CForwardingTransport {
 public:
-    explicit CPrintingTransport(CTransport& inner) : m_inner(inner) {}
+    explicit CPrintingTransport(CTransport& inner) : CForwardingTransport(inner) {}
 
-    int GetDeviceCount() override { return m_inner.GetDeviceCount(); }
-    uint8_t GetLun() override { return m_inner.GetLun(); }
-    CCdCommandError GetCommandError() override { return m_inner.GetCommandError(); }
-    BOOL SelectDevice(uint32_t index) override { return m_inner.SelectDevice(index); }
     BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
                        uint32_t length) override
     {
-        const BOOL result = m_inner.ExecutePacket(direction, packet, packetLength, buffer, length);
-        const CCdCommandError e = m_inner.GetCommandError();
+        const BOOL result =
+            CForwardingTransport::ExecutePacket(direction, packet, packetLength, buffer, length);
+        const CCdCommandError e = GetCommandError();
         std::printf("  packet %-35s %s %-5u -> %s, moved %u", Hex(packet, size_t(packetLength)).c_str(),
                     direction == kDataIn ? "in " : direction == kDataOut ? "out" : "   ", length,
-                    result ? "TRUE" : "FALSE", m_inner.GetTransferredLength());
+                    result ? "TRUE" : "FALSE", GetTransferredLength());
         if (!result)
             std::printf(", sense %02X/%02X/%02X", e.m_senseKey, e.m_asc, e.m_ascq);
         std::printf("\n");
         return result;
     }
-    void SetTimeout(int seconds) override { m_inner.SetTimeout(seconds); }
-    BOOL RescanDevices() override { return m_inner.RescanDevices(); }
-    BOOL DisableMediaChangeNotification() override { return m_inner.DisableMediaChangeNotification(); }
-    CString GetDeviceName() override { return m_inner.GetDeviceName(); }
-    uint32_t GetTransferredLength() override { return m_inner.GetTransferredLength(); }
     BOOL GetAdapterLimits(CAdapterLimits& limits) override
     {
-        const BOOL known = m_inner.GetAdapterLimits(limits);
+        const BOOL known = CForwardingTransport::GetAdapterLimits(limits);
         if (known)
             std::printf("  capabilities: MaximumTransferLength %u, MaximumPhysicalPages %u, AlignmentMask %u\n",
                         limits.m_nMaximumTransferLength, limits.m_nMaximumPhysicalPages, limits.m_alignmentMask);
@@ -72,9 +65,6 @@ public:
                         GetLastError());
         return known;
     }
-
-private:
-    CTransport& m_inner;
 };
 
 void ProbeDrive(CCdCommand& command, int index)
