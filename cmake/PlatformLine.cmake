@@ -1,6 +1,7 @@
 # The line between portable and platform code, held for every target:
 # sources under a win/ folder go only into targets whose name has "_win",
-# sources under a posix/ folder only into targets whose name has "_posix".
+# sources under a posix/ folder only into targets whose name has "_posix",
+# sources under a linux/ folder only into targets whose name has "_linux".
 # A source's folder is read from its path inside the source tree; files
 # outside it, and those the build generates, are not judged.
 
@@ -29,7 +30,7 @@ function(zvp_check_platform_line)
             get_filename_component(path ${source} ABSOLUTE BASE_DIR ${base})
             # Only the tree's own sources are judged, by their place in it:
             # files the build generates lie in the build folder, whose path
-            # (which may well hold a win/ or posix/ part) says nothing.
+            # (which may well hold a win/, posix/ or linux/ part) says nothing.
             file(RELATIVE_PATH in_build ${PROJECT_BINARY_DIR} ${path})
             file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
             if(path MATCHES "^\\.\\./")
@@ -38,7 +39,7 @@ function(zvp_check_platform_line)
             if(NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR AND NOT in_build MATCHES "^\\.\\./")
                 continue()
             endif()
-            foreach(kind win posix)
+            foreach(kind win posix linux)
                 if(path MATCHES "(^|/)${kind}/" AND NOT target MATCHES "_${kind}")
                     message(FATAL_ERROR
                         "${path} is ${kind} code, but ${target} is not a _${kind} target")

@@ -1,5 +1,6 @@
-// The native build binds every transport name to the transport without
-// devices; the Windows build's "SPTI" is tested with the pass-through
+// The native build binds every transport name but Linux's "SG_IO" to the
+// transport without devices ("SG_IO" is tested with the SCSI generic
+// transport); the Windows build's "SPTI" is tested with the pass-through
 // transport.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(NamedTransport, EveryNameHasNoDevicesInTheNativeBuild)
+TEST(NamedTransport, OtherNamesHaveNoDevicesInTheNativeBuild)
 {
     for (const char* name : {"SPTI", "spti", "ASPI", ""}) {
         CCdCommand command{CString(name)};

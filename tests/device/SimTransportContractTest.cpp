@@ -12,6 +12,8 @@ namespace {
 
 class SimUnderTest {
 public:
+    static std::string DeviceName(char letter) { return std::string(1, letter) + ":"; }
+
     explicit SimUnderTest(const std::vector<ContractDrive>& drives) : m_transport(Drives(drives))
     {
         for (const ContractDrive& drive : drives)

@@ -5,6 +5,8 @@
 // test" that builds a machine of drives around it, as its test instantiation
 // defines:
 //
+//   static std::string DeviceName(char letter);  // the name the transport shows
+//                                                // for the drive at that letter
 //   explicit Machine(const std::vector<ContractDrive>& drives);  // scanned at once
 //   CTransport& Transport();
 //   void DetachAllDrives();               // the machine loses its drives (the list
@@ -36,7 +38,9 @@
 
 namespace transport_contract {
 
-// A drive of the machine. The transport lists the drives in letter order.
+// A drive of the machine. The transport lists the drives in letter order;
+// the letter stands for the drive in the machine, the transport names it
+// as its machine does (Machine::DeviceName).
 struct ContractDrive {
     char letter = 'E';
     bool canOpen = true;
@@ -154,6 +158,7 @@ protected:
     Machine& Under() { return *m_machine; }
     CTransport& Transport() { return m_machine->Transport(); }
     CString Name() { return Transport().GetDeviceName(); }
+    static std::string NameOf(char letter) { return Machine::DeviceName(letter); }
     BOOL Send() { return Transport().ExecutePacket(kDataNone, kTestUnitReady, 6, nullptr, 0); }
 
     // Leaves a record that is not all zero: a refusal on the current drive.
@@ -175,7 +180,7 @@ TYPED_TEST_P(TransportContract, ListsEveryDriveWithTheFirstCurrentAndNoneOpen)
     this->Build({{'E', true, 0}, {'F', true, 2}, {'G', true, 1}});
     CTransport& t = this->Transport();
     EXPECT_EQ(t.GetDeviceCount(), 3);
-    EXPECT_STREQ(this->Name(), "E:");
+    EXPECT_STREQ(this->Name(), this->NameOf('E').c_str());
     EXPECT_EQ(t.GetLun(), 0);
     EXPECT_TRUE(IsAllZero(t.GetCommandError())) << "all zero before any packet";
 
@@ -191,14 +196,14 @@ TYPED_TEST_P(TransportContract, SelectionMakesCurrentOpensAndSendsThere)
     this->Build({{'E', true, 0}, {'F', true, 2}, {'G', true, 1}});
     CTransport& t = this->Transport();
     ASSERT_TRUE(t.SelectDevice(1));
-    EXPECT_STREQ(this->Name(), "F:");
+    EXPECT_STREQ(this->Name(), this->NameOf('F').c_str());
     EXPECT_EQ(t.GetLun(), 2);
     EXPECT_TRUE(this->Send());
     EXPECT_EQ(this->Under().PacketsReceived('F'), 1);
     EXPECT_EQ(this->Under().PacketsReceived('E'), 0);
 
     ASSERT_TRUE(t.SelectDevice(2));
-    EXPECT_STREQ(this->Name(), "G:");
+    EXPECT_STREQ(this->Name(), this->NameOf('G').c_str());
     EXPECT_EQ(t.GetLun(), 1);
     EXPECT_TRUE(this->Send());
     EXPECT_EQ(this->Under().PacketsReceived('G'), 1);
@@ -212,7 +217,7 @@ TYPED_TEST_P(TransportContract, IndexAtOrPastTheCountChangesNothing)
     ASSERT_TRUE(t.SelectDevice(1));
     for (uint32_t index : {2u, 3u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         EXPECT_FALSE(t.SelectDevice(index)) << index;
-        EXPECT_STREQ(this->Name(), "F:") << index;
+        EXPECT_STREQ(this->Name(), this->NameOf('F').c_str()) << index;
         EXPECT_EQ(t.GetLun(), 2) << index;
     }
     EXPECT_TRUE(this->Send()) << "F: is still open";
@@ -226,7 +231,7 @@ TYPED_TEST_P(TransportContract, DriveThatCannotBeOpenedStaysCurrentAndFailsEvery
     ASSERT_TRUE(t.SelectDevice(0));
     this->LeaveRefusalRecord();
     EXPECT_FALSE(t.SelectDevice(1));
-    EXPECT_STREQ(this->Name(), "F:");
+    EXPECT_STREQ(this->Name(), this->NameOf('F').c_str());
     EXPECT_FALSE(this->Send());
     EXPECT_TRUE(IsAllZero(t.GetCommandError())) << "a request that fails as a whole";
     EXPECT_EQ(this->Under().PacketsReceived('F'), 0);
@@ -310,14 +315,14 @@ TYPED_TEST_P(TransportContract, RescanFollowsTheMachine)
     this->Under().AttachDrive({'H', true, 0});
     EXPECT_TRUE(t.RescanDevices());
     EXPECT_EQ(t.GetDeviceCount(), 2);
-    EXPECT_STREQ(this->Name(), "G:") << "the first is current";
+    EXPECT_STREQ(this->Name(), this->NameOf('G').c_str()) << "the first is current";
     EXPECT_EQ(t.GetLun(), 3);
     EXPECT_FALSE(this->Send()) << "and none is open";
     EXPECT_TRUE(IsAllZero(t.GetCommandError()));
     EXPECT_EQ(this->Under().PacketsReceived('G'), 0);
 
     ASSERT_TRUE(t.SelectDevice(1));
-    EXPECT_STREQ(this->Name(), "H:");
+    EXPECT_STREQ(this->Name(), this->NameOf('H').c_str());
     EXPECT_TRUE(this->Send());
     EXPECT_EQ(this->Under().PacketsReceived('H'), 1);
 }

@@ -21,6 +21,8 @@ namespace {
 
 class SptiUnderTest {
 public:
+    static std::string DeviceName(char letter) { return std::string(1, letter) + ":"; }
+
     explicit SptiUnderTest(const std::vector<ContractDrive>& drives)
     {
         for (const ContractDrive& drive : drives)
