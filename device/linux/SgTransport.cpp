@@ -157,11 +157,10 @@ BOOL CSgTransport::ExecutePacket(uint8_t direction, const uint8_t* packet, int p
                           : static_cast<unsigned>(m_nTimeout) > UINT_MAX / 1000u
                               ? UINT_MAX
                               : static_cast<unsigned>(m_nTimeout) * 1000u;
-        int result;
-        do {
-            result = m_pCalls->Ioctl(m_fd, SG_IO, &request);
-        } while (result < 0 && errno == EINTR);
-        sent = result >= 0;
+        // Never made again after EINTR: the generic driver leaves an
+        // interrupted command running, so a second call would send it twice
+        // (a firmware block among them). A front end blocks signals instead.
+        sent = m_pCalls->Ioctl(m_fd, SG_IO, &request) >= 0;
     }
     // A command that the adapter or the driver could not carry to its end
     // says nothing about the drive: nothing counts as moved and the record

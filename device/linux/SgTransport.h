@@ -51,7 +51,8 @@ public:
     BOOL SelectDevice(uint32_t index) override;
     // FALSE without a listed drive, leaving the record alone. Otherwise the
     // record is rewritten: from the sense data that came back when the
-    // command reached the drive; all zero when SG_IO failed, when the host
+    // command reached the drive; all zero when SG_IO failed (EINTR too: it
+    // is not made again, as the command may be under way), when the host
     // adapter or the driver reports an error (a time-out among them), and
     // for a packet that is never sent (none open, empty or longer than 16
     // bytes, an unknown direction). TRUE only when the command completed

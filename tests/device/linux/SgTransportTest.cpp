@@ -314,14 +314,19 @@ TEST_F(SgTransportTest, ResidualAndSenseAsTheDriverReportsThem)
     EXPECT_FALSE(t.ExecutePacket(0, kTestUnitReady, 6, nullptr, 0));
     EXPECT_EQ(t.GetCommandError().m_asc, 0x04);
 
-    // An interrupted call is made again; one that fails is a failure as a whole.
+    // An interrupted call leaves its command under way in the driver: it is
+    // never made again (a block would go twice), and fails as a whole.
     int calls = 0;
-    m_calls.answer = [&](const std::string&, sg_io_hdr_t&) {
-        errno = ++calls == 1 ? EINTR : EIO;
-        return calls == 1 ? -1 : 0;
+    m_calls.answer = [&](const std::string&, sg_io_hdr_t& request) {
+        ++calls;
+        request.status = 0;
+        errno = EINTR;
+        return -1;
     };
-    EXPECT_TRUE(t.ExecutePacket(1, kInquiry, 6, answer, sizeof answer));
-    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(t.ExecutePacket(2, kWriteBuffer, 12, block, sizeof block));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(IsAllZero(t.GetCommandError()));
+    EXPECT_EQ(t.GetTransferredLength(), 0u);
 }
 
 TEST_F(SgTransportTest, AdapterLimitsFromTheReservedBufferAndTheQueue)
