@@ -100,7 +100,8 @@ function(zvp_add_tests target)
     endif()
 endfunction()
 
-# zvp_add_wine_suites(NAME TARGET [EXCLUDE SUITE...] [GROUPS SUITE COUNT...]):
+# zvp_add_wine_suites(NAME TARGET [EXCLUDE SUITE...] [ONLY SUITE...]
+#                     [GROUPS SUITE COUNT...]):
 # the GoogleTest executable TARGET under Wine as ctest entries that run side
 # by side, each in a session of its own: wine.NAME.SUITE for each test suite
 # that its sources declare (TEST, TEST_F, TEST_P), a suite in GROUPS as
@@ -108,8 +109,10 @@ endfunction()
 # (GoogleTest's shards: the rows of a table, say), and wine.NAME.others for
 # any case of a suite the sources do not show by name (or that was added
 # after CMake last read them). EXCLUDE: suites that these entries leave out.
+# ONLY: just these suites, and no .others entry (the same cases run again
+# under another setting, say).
 function(zvp_add_wine_suites name target)
-    cmake_parse_arguments(arg "" "" "EXCLUDE;GROUPS" ${ARGN})
+    cmake_parse_arguments(arg "" "" "EXCLUDE;GROUPS;ONLY" ${ARGN})
     get_target_property(_sources ${target} SOURCES)
     get_target_property(_dir ${target} SOURCE_DIR)
     set(_declaration "^[ \t]*TEST(_F|_P)?\\([ \t]*([A-Za-z0-9_]+)[ \t]*,")
@@ -135,6 +138,9 @@ function(zvp_add_wine_suites name target)
     if(arg_EXCLUDE)
         list(REMOVE_ITEM _suites ${arg_EXCLUDE})
     endif()
+    if(arg_ONLY)
+        set(_suites ${arg_ONLY})
+    endif()
     set(_entries)
     foreach(_suite ${_suites})
         set(_filter --gtest_filter=${_suite}.*:*/${_suite}.*)
@@ -154,8 +160,10 @@ function(zvp_add_wine_suites name target)
             list(APPEND _entries wine.${name}.${_suite}.${_group})
         endforeach()
     endforeach()
-    list(JOIN _known ":" _known)
-    zvp_add_wine_test(${name}.others ${target} --gtest_filter=-${_known})
-    list(APPEND _entries wine.${name}.others)
+    if(NOT arg_ONLY)
+        list(JOIN _known ":" _known)
+        zvp_add_wine_test(${name}.others ${target} --gtest_filter=-${_known})
+        list(APPEND _entries wine.${name}.others)
+    endif()
     set_property(GLOBAL PROPERTY ZVP_WINE_ENTRIES_${name} ${_entries})
 endfunction()

@@ -25,18 +25,6 @@ set(ZVP_LAYERS
     "fuzz"                 # the fuzz targets, on the tests' fixture files
 )
 
-# Includes that still cross the line, as "FILE -> INCLUDED FILE", until the
-# tree satisfies the table; each is named, so that no new one slips in.
-set(ZVP_LAYER_EXCEPTIONS
-    "demo/win/Walk.cpp -> tests/app/win/ProgramWindows.h"
-    "demo/win/Walk.cpp -> tests/robot/win/Capture.h"
-    "demo/win/Walk.cpp -> tests/robot/win/MessageBoxReader.h"
-    "demo/win/Walk.cpp -> tests/robot/win/Paths.h"
-    "demo/win/Walk.cpp -> tests/robot/win/Process.h"
-    "demo/win/Walk.cpp -> tests/robot/win/Window.h"
-    "demo/win/Walk.cpp -> tests/ui/MainDialogRows.h"
-    "demo/win/Walk.cpp -> tests/ui/MessageText.h")
-
 # zvp_check_layer_line([ROOT]): judges every #include "FOLDER/..." of the
 # sources under ROOT (the project's source folder by default) against the
 # table; a fatal error names every include that breaks it.
@@ -83,9 +71,6 @@ function(zvp_check_layer_line)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
             string(REGEX MATCH "^[^/]+" target "${path}")
             if(target STREQUAL folder OR NOT target IN_LIST known)
-                continue()
-            endif()
-            if("${source} -> ${path}" IN_LIST ZVP_LAYER_EXCEPTIONS)
                 continue()
             endif()
             if(NOT _rank_${target} LESS _rank_${folder})

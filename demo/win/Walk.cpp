@@ -1,5 +1,5 @@
 // DemoWalk.exe: walks the demonstration build through the user's road from
-// outside its process, as a user would, with the robot (tests/robot/win):
+// outside its process, as a user would, with the robot (robot/):
 //
 //   DemoWalk.exe update|restart|refusal PROGRAM FOLDER
 //
@@ -41,15 +41,13 @@
 #include "catalogue/ZvpFormat.h"
 #include "demo/win/Demo.h"
 #include "res/resource.h"
+#include "robot/win/Capture.h"
+#include "robot/win/MessageBoxReader.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Process.h"
+#include "robot/win/ProgramWindows.h"
+#include "robot/win/Window.h"
 #include "sim/SimLog.h"
-#include "tests/app/win/ProgramWindows.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/MessageBoxReader.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Process.h"
-#include "tests/robot/win/Window.h"
-#include "tests/ui/MainDialogRows.h"
-#include "tests/ui/MessageText.h"
 #include "ui/Message.h"
 #include "ui/win/DialogNote.h"
 #include "ui/win/UpdaterDialog.h"
@@ -57,13 +55,15 @@
 namespace {
 
 using namespace robot;
-using program_test::CMainShown;
+using program_windows::CMainShown;
 
 constexpr DWORD kFirstWindowWait = 30000;  // a cold Wine session starts slowly
 constexpr DWORD kDownloadWait = 30000;     // the save alone takes 3 s
 constexpr const char* kFirmwareFile = "RX-318K-P_DAD.ZVP";
 constexpr const char* kModel = "RX-318K-P";
 constexpr const char* kVersion = "D.AD";
+// The simulated drive as the drive list names it.
+constexpr const char* kDriveName = "E: KELM     RX-318K-P        D.AB[0]";
 
 // What a step saw that it should not have.
 struct CStepFailed {
@@ -99,7 +99,7 @@ std::string Quoted(const std::string& text)
 // start-up chooses it; empty when there is none.
 std::wstring ChosenModule(const std::wstring& program)
 {
-    const std::wstring suffix = program_test::ChosenModuleSuffix();
+    const std::wstring suffix = program_windows::ChosenModuleSuffix();
     const size_t dot = program.find_last_of(L'.');
     if (suffix.empty() || dot == std::wstring::npos)
         return std::wstring();
@@ -151,10 +151,10 @@ public:
             launch.environment = {{FromCodePage(kDemoDriveTakes),
                                    m_name == "refusal" ? L"DAE" : L"DAD"}};
             Require(m_process.Start(launch), "the program does not start: " + m_process.Error());
-            if (m_name == "refusal")
-                WalkRefusal();
-            else
-                WalkUpdate(m_name == "restart");
+            for (const CStep& step : Steps()) {
+                Begin(step.name);
+                (this->*step.run)();
+            }
         } catch (const CStepFailed& failed) {
             std::string line = failed.why;
             DWORD code = 0;
@@ -170,11 +170,77 @@ public:
     }
 
 private:
-    void WalkUpdate(bool restart)
+    // One step: its name in the line and the screenshot's, and what it does
+    // and checks; it ends with Done, or throws CStepFailed.
+    struct CStep {
+        const char* name;
+        void (CWalk::*run)();
+    };
+
+    // The walks, step by step.
+    std::vector<CStep> Steps() const
     {
-        HWND main = AgreeAndSeeTheDrive();
-        Begin("about");
-        Require(PostMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0), "the system menu cannot be used");
+        if (m_name == "refusal")
+            return {{"agreement", &CWalk::Agreement},
+                    {"drive", &CWalk::DriveReady},
+                    {"confirmation", &CWalk::Confirmation},
+                    {"progress", &CWalk::ProgressClosing},
+                    {"refusal", &CWalk::Refusal},
+                    {"end", &CWalk::EndRefused}};
+        if (m_name == "restart")
+            return {{"agreement", &CWalk::Agreement},
+                    {"drive", &CWalk::DriveReady},
+                    {"about", &CWalk::About},
+                    {"confirmation", &CWalk::Confirmation},
+                    {"progress", &CWalk::ProgressMoving},
+                    {"success", &CWalk::SuccessRestartYes},
+                    {"restart", &CWalk::RestartAnnounced},
+                    {"end", &CWalk::EndUpdated}};
+        return {{"agreement", &CWalk::Agreement},
+                {"drive", &CWalk::DriveReady},
+                {"about", &CWalk::About},
+                {"confirmation", &CWalk::Confirmation},
+                {"progress", &CWalk::ProgressMoving},
+                {"success", &CWalk::SuccessRestartNo},
+                {"end", &CWalk::EndUpdated}};
+    }
+
+    // --- the steps and their checks ---
+    void Agreement()
+    {
+        HWND consent = WaitFor("consent", kFirstWindowWait);
+        RequireText("the title", Narrow(ReadText(consent)), m_title);
+        RequireText("the agreement", Narrow(ReadText(GetDlgItem(consent, IDC_AGREEMENT_TEXT))),
+                    Resource(L"LICENSE", IDR_LICENSE));
+        RequireText("the prompt", Narrow(ReadText(GetDlgItem(consent, IDC_CONSENT_PROMPT))),
+                    Text(CMessage::String(IDS_CONSENT_PROMPT)));
+        RequireTemplateTexts(consent, IDD_CONSENT);
+        const std::string shot = Shoot(consent);
+        PressAndWait(consent, IDOK);
+        Done(Quoted(m_title) + ": the agreement and its prompt; I Agree", shot);
+    }
+
+    void DriveReady()
+    {
+        m_main = WaitFor("main", kDefaultWait);
+        RequireText("the title", Narrow(ReadText(m_main)), m_title);
+        const CMainShown shown = program_windows::ReadMain(m_main);
+        Require(shown.drives.size() == 1 && Narrow(shown.drives[0]) == kDriveName &&
+                    shown.selected == 0 && shown.listEnabled,
+                std::string("the drive list does not hold just ") + Quoted(kDriveName) + ", selected");
+        RequireText("the message field", Narrow(shown.message),
+                    Text(CMessage::String(IDS_READY_TO_UPDATE, {kModel, kVersion})
+                             .Then(CMessage::Text("\r\n\r\n"))
+                             .Then(CMessage::String(IDS_UPDATE_CAUTIONS, {kModel}))));
+        Require(shown.updateEnabled, "Update is disabled");
+        RequireTemplateTexts(m_main, IDD_MAIN);
+        const std::string shot = Shoot(m_main);
+        Done(Quoted(kDriveName) + " ready for firmware revision " + kVersion + ", Update enabled", shot);
+    }
+
+    void About()
+    {
+        Require(PostMessageW(m_main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0), "the system menu cannot be used");
         HWND about = WaitFor("about", kDefaultWait);
         RequireTemplateTexts(about, IDD_ABOUTBOX);
         RequireText("its note line", Narrow(ReadText(GetDlgItem(about, kDialogNoteLineId))),
@@ -182,31 +248,52 @@ private:
         const std::string shot = Shoot(about);
         PressAndWait(about, IDOK);
         Done("the About box says " + Quoted(kDemoNote) + "; OK", shot);
+    }
 
-        Confirm(main);
-        HWND progress = SeeTheProgressWindow(true);
+    void Confirmation()
+    {
+        Require(PostCommand(m_main, IDOK), "Update cannot be pressed");
+        const CMessageBoxInfo box = WaitForBox(kDefaultWait);
+        ExpectBox(box, Text(CMessage::String(IDS_CONFIRM_UPDATE, {kModel, kVersion})),
+                  {IDYES, IDNO}, "question");
+        const std::string shot = Shoot(box.window);
+        PressAndWait(box.window, IDYES);
+        Done("Update: " + Quoted(Narrow(box.text)) + "; Yes", shot);
+    }
 
-        Begin("success");
+    // The progress window with its title and text; seen to move, the
+    // screenshot waits for its bar to step on.
+    void ProgressMoving() { SeeTheProgressWindow(true); }
+    void ProgressClosing() { SeeTheProgressWindow(false); }
+
+    void SuccessRestartNo() { Success(false); }
+    void SuccessRestartYes() { Success(true); }
+    void Success(bool restart)
+    {
         const CMessageBoxInfo done = WaitForBox(kDownloadWait);
-        Require(!IsWindow(progress) || !IsWindowVisible(progress), "the progress window is still open");
+        Require(!IsWindow(m_progress) || !IsWindowVisible(m_progress),
+                "the progress window is still open");
         ExpectBox(done, Text(CMessage::String(IDS_UPDATE_DONE)), {IDYES, IDNO}, "warning");
-        Require(GetWindow(done.window, GW_OWNER) == main, "the box is not in front of the main dialog");
-        const std::string doneShot = Shoot(done.window);
+        Require(GetWindow(done.window, GW_OWNER) == m_main, "the box is not in front of the main dialog");
+        const std::string shot = Shoot(done.window);
         PressAndWait(done.window, restart ? IDYES : IDNO);
         Done(std::string("\"Firmware has been updated successfully.\" asks to restart; ") +
                  (restart ? "Yes" : "No"),
-             doneShot);
-        if (restart) {
-            Begin("restart");
-            const CMessageBoxInfo box = WaitForBox(kDefaultWait);
-            ExpectBox(box, kDemoRestartText, {IDOK}, "information");
-            const std::string restartShot = Shoot(box.window);
-            PressAndWait(box.window, IDOK);
-            Done(Quoted(Narrow(box.text)) + "; OK", restartShot);
-        }
+             shot);
+    }
 
-        Begin("end");
-        Require(WaitForWindowGone(main), "the main dialog stays open");
+    void RestartAnnounced()
+    {
+        const CMessageBoxInfo box = WaitForBox(kDefaultWait);
+        ExpectBox(box, kDemoRestartText, {IDOK}, "information");
+        const std::string shot = Shoot(box.window);
+        PressAndWait(box.window, IDOK);
+        Done(Quoted(Narrow(box.text)) + "; OK", shot);
+    }
+
+    void EndUpdated()
+    {
+        Require(WaitForWindowGone(m_main), "the main dialog stays open");
         const DWORD code = ExitCode();
         Require(code == 0, "the exit code is " + std::to_string(code) + ", not 0");
         const ZvpHeader file = ReadFirmwareHeader();
@@ -233,22 +320,19 @@ private:
         m_summary = "exit code 0; E: D.AB -> DAD";
     }
 
-    void WalkRefusal()
+    void Refusal()
     {
-        HWND main = AgreeAndSeeTheDrive();
-        Confirm(main);
-        SeeTheProgressWindow(false);
-
-        Begin("refusal");
         const CMessageBoxInfo refused = WaitForBox(kDownloadWait);
         ExpectBox(refused, Text(CMessage::String(IDS_FILE_NOT_FOR_DRIVE, {kModel})), {IDOK},
                   "error");
         const std::string shot = Shoot(refused.window);
         PressAndWait(refused.window, IDOK);
         Done(Quoted(Narrow(refused.text)) + " with the error icon; OK", shot);
+    }
 
-        Begin("end");
-        Require(WaitForWindowGone(main), "the main dialog stays open");
+    void EndRefused()
+    {
+        Require(WaitForWindowGone(m_main), "the main dialog stays open");
         const DWORD code = ExitCode();
         Require(code == 1, "the exit code is " + std::to_string(code) + ", not 1");
         const SimDriveRecord drive = FinalDrive();
@@ -269,81 +353,32 @@ private:
         m_summary = "exit code 1; E: keeps D.AB";
     }
 
-    // The steps both walks share: the agreement accepted, then the main
-    // dialog with the drive ready.
-    HWND AgreeAndSeeTheDrive()
+    void SeeTheProgressWindow(bool moving)
     {
-        Begin("agreement");
-        HWND consent = WaitFor("consent", kFirstWindowWait);
-        RequireText("the title", Narrow(ReadText(consent)), m_title);
-        RequireText("the agreement", Narrow(ReadText(GetDlgItem(consent, IDC_AGREEMENT_TEXT))),
-                    Resource(L"LICENSE", IDR_LICENSE));
-        RequireText("the prompt", Narrow(ReadText(GetDlgItem(consent, IDC_CONSENT_PROMPT))),
-                    Text(CMessage::String(IDS_CONSENT_PROMPT)));
-        RequireTemplateTexts(consent, IDD_CONSENT);
-        std::string shot = Shoot(consent);
-        PressAndWait(consent, IDOK);
-        Done(Quoted(m_title) + ": the agreement and its prompt; I Agree", shot);
-
-        Begin("drive");
-        HWND main = WaitFor("main", kDefaultWait);
-        RequireText("the title", Narrow(ReadText(main)), m_title);
-        const CMainShown shown = program_test::ReadMain(main);
-        const std::string driveName = std::string(ui_test::kDriveE).substr(4);  // after "add "
-        Require(shown.drives.size() == 1 && Narrow(shown.drives[0]) == driveName &&
-                    shown.selected == 0 && shown.listEnabled,
-                "the drive list does not hold just " + Quoted(driveName) + ", selected");
-        RequireText("the message field", Narrow(shown.message),
-                    Text(std::string(ui_test::kReadyField).substr(6)));  // after "field "
-        Require(shown.updateEnabled, "Update is disabled");
-        RequireTemplateTexts(main, IDD_MAIN);
-        shot = Shoot(main);
-        Done(Quoted(driveName) + " ready for firmware revision " + kVersion + ", Update enabled", shot);
-        return main;
-    }
-
-    void Confirm(HWND main)
-    {
-        Begin("confirmation");
-        Require(PostCommand(main, IDOK), "Update cannot be pressed");
-        const CMessageBoxInfo box = WaitForBox(kDefaultWait);
-        ExpectBox(box, Text(CMessage::String(IDS_CONFIRM_UPDATE, {kModel, kVersion})),
-                  {IDYES, IDNO}, "question");
-        const std::string shot = Shoot(box.window);
-        PressAndWait(box.window, IDYES);
-        Done("Update: " + Quoted(Narrow(box.text)) + "; Yes", shot);
-    }
-
-    // The progress window with its title and text; when it must be seen to
-    // move, the screenshot waits for its bar to step on.
-    HWND SeeTheProgressWindow(bool moving)
-    {
-        Begin("progress");
-        HWND progress = WaitFor("progress", kDefaultWait);
-        const std::string title = Narrow(ReadText(progress));
+        m_progress = WaitFor("progress", kDefaultWait);
+        const std::string title = Narrow(ReadText(m_progress));
         RequireText("its title", title, Text(CMessage::String(IDS_UPDATING_TITLE)));
-        RequireText("its text", Narrow(ReadText(GetDlgItem(progress, IDC_PROGRESS_TEXT))),
+        RequireText("its text", Narrow(ReadText(GetDlgItem(m_progress, IDC_PROGRESS_TEXT))),
                     Text(CMessage::String(IDS_UPDATING_TEXT)));
-        HWND bar = GetDlgItem(progress, IDC_PROGRESS_BAR);
-        const int first = static_cast<int>(program_test::Send(bar, PBM_GETPOS));
+        HWND bar = GetDlgItem(m_progress, IDC_PROGRESS_BAR);
+        const int first = static_cast<int>(program_windows::Send(bar, PBM_GETPOS));
         int now = first;
         if (moving) {
             // The bar steps every 500 ms of the window's own timer, and the
             // save alone keeps the window open for 3 s; a loaded machine
             // may be slow to give the window its first tick.
             const DWORD start = GetTickCount();
-            while (now == first && IsWindowVisible(progress) && GetTickCount() - start < kDownloadWait) {
+            while (now == first && IsWindowVisible(m_progress) && GetTickCount() - start < kDownloadWait) {
                 Sleep(10);
-                now = static_cast<int>(program_test::Send(bar, PBM_GETPOS));
+                now = static_cast<int>(program_windows::Send(bar, PBM_GETPOS));
             }
             Require(now != first, "the bar does not move from " + std::to_string(first));
         }
-        const std::string shot = Shoot(progress);
+        const std::string shot = Shoot(m_progress);
         Done(Quoted(title) +
                  (moving ? ", the bar moving from " + std::to_string(first) + " to " + std::to_string(now)
                          : std::string(", closing at its first tick")),
              shot);
-        return progress;
     }
 
     // --- steps ---
@@ -376,7 +411,7 @@ private:
     // --- the program's windows ---
     HWND WaitFor(const char* kind, DWORD timeout)
     {
-        HWND window = program_test::WaitForDialog(m_process.GetId(), kind, timeout);
+        HWND window = program_windows::WaitForDialog(m_process.GetId(), kind, timeout);
         Require(window != nullptr, std::string("no ") + kind + " window came");
         return window;
     }
@@ -412,21 +447,15 @@ private:
     // --- what the program holds and wrote ---
     void RequireTemplateTexts(HWND dialog, UINT id) const
     {
-        const std::string missing = program_test::MissingTemplateTexts(dialog, id, m_texts, m_resources);
+        const std::string missing = program_windows::MissingTemplateTexts(dialog, id, m_texts, m_resources);
         Require(missing.empty(), missing);
     }
     std::string Text(const CMessage& message) const
     {
         std::string text;
-        Require(program_test::ProgramText(m_texts, message, text),
+        Require(program_windows::ProgramText(m_texts, message, text),
                 "a string of the program is missing");
         return text;
-    }
-    std::string Text(const std::string& description) const
-    {
-        CMessage message;
-        Require(ui_test::ParseMessage(description, message), "a message the walk cannot read");
-        return Text(message);
     }
     std::string Resource(const wchar_t* type, UINT id) const
     {
@@ -478,6 +507,8 @@ private:
     HMODULE m_texts = nullptr;   // that module, else the program
     std::string m_title;
     CProcess m_process;
+    HWND m_main = nullptr;      // the main dialog, once the drive step saw it
+    HWND m_progress = nullptr;  // the progress window, once seen
     int m_step = 0;
     std::string m_stepName;
     std::string m_shotName;

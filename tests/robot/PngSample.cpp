@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robot/Png.h"
+#include "robot/Png.h"
 
 int main(int argc, char** argv)
 {

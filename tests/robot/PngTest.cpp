@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "tests/robot/Png.h"
+#include "robot/Png.h"
 
 namespace {
 

@@ -11,19 +11,20 @@
 #include <string>
 
 #include "res/resource.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 #include "tests/app/win/ProgramRun.h"
 #include "tests/app/win/Road.h"
 #include "tests/catalogue/ZvpFixtures.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
+#include "tests/robot/win/TestName.h"
 
 namespace {
 
 using namespace road_test;
 using namespace robot;
-using program_test::ChosenModuleSuffix;
-using program_test::MissingTemplateTexts;
+using program_windows::ChosenModuleSuffix;
+using program_windows::MissingTemplateTexts;
 using program_test::Narrow;
 
 // The screenshot's name: the window and the module's suffix.

@@ -12,15 +12,16 @@
 #include <string>
 
 #include "res/resource.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
+#include "robot/win/WineSetting.h"
 #include "tests/app/win/ProgramRun.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
-#include "tests/robot/win/WineSetting.h"
 
 namespace {
 
 using namespace program_test;
+using namespace program_windows;
 using namespace robot;
 
 const char* const kLanguages[] = {"JP", "CN", "DE"};

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "robot/win/Paths.h"
 #include "tests/app/win/ProgramRun.h"
-#include "tests/robot/win/Paths.h"
 
 namespace {
 
 using namespace program_test;
+using namespace program_windows;
 
 #pragma pack(push, 2)
 struct CIconDirectoryEntry {

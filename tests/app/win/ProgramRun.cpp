@@ -4,8 +4,9 @@
 
 #include <fstream>
 
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "tests/robot/win/TestName.h"
 
 namespace program_test {
 
@@ -123,8 +124,8 @@ CProgramResult RunProgram(CLaunch launch, const std::string& caseName, CProcess*
     EXPECT_TRUE(process.Start(launch)) << process.Error();
     const DWORD start = GetTickCount();
     while (process.IsRunning() && GetTickCount() - start < kRunLimit) {
-        if (HWND dialog = WaitForDialog(process.GetId(), std::string(), 0)) {
-            const std::string kind = DialogKind(dialog);
+        if (HWND dialog = program_windows::WaitForDialog(process.GetId(), std::string(), 0)) {
+            const std::string kind = program_windows::DialogKind(dialog);
             result.dialogs.push_back(kind);
             if (!stopAt.empty() && FromCodePage(kind) == stopAt)
                 return result;

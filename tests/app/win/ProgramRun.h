@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/win/ProgramWindows.h"
-#include "tests/robot/win/MessageBoxReader.h"
-#include "tests/robot/win/Process.h"
+#include "robot/win/MessageBoxReader.h"
+#include "robot/win/Process.h"
+#include "robot/win/ProgramWindows.h"
 
 namespace program_test {
 

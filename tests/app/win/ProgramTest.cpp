@@ -11,13 +11,14 @@
 #include <iterator>
 #include <string>
 
+#include "robot/win/Paths.h"
+#include "robot/win/WineSetting.h"
 #include "tests/app/win/ProgramRun.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/WineSetting.h"
 
 namespace {
 
 using namespace program_test;
+using namespace program_windows;
 using namespace robot;
 
 const std::wstring kUnsupportedWindows =

@@ -7,14 +7,16 @@
 
 #include "framework/MessageBoxType.h"
 #include "res/resource.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
 #include "tests/app/win/ProgramRun.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
+#include "tests/robot/win/TestName.h"
 #include "tests/ui/MessageText.h"
 
 namespace road_test {
 
 using namespace program_test;
+using namespace program_windows;
 using namespace robot;
 
 namespace {
@@ -113,7 +115,7 @@ CRoad::~CRoad()
 
 HWND CRoad::WaitForDialog(const std::string& kind)
 {
-    HWND dialog = program_test::WaitForDialog(m_process.GetId(), kind, kDefaultWait);
+    HWND dialog = program_windows::WaitForDialog(m_process.GetId(), kind, kDefaultWait);
     if (dialog == nullptr)
         ADD_FAILURE() << "no " << kind << " dialog came";
     return dialog;
@@ -151,7 +153,7 @@ void CRoad::SelectDrive(HWND mainDialog, int index)
 std::string CRoad::Text(const CMessage& message) const
 {
     std::string text;
-    EXPECT_TRUE(program_test::ProgramText(m_texts, message, text))
+    EXPECT_TRUE(program_windows::ProgramText(m_texts, message, text))
         << "a string of " << ui_test::Describe(message) << " is missing";
     return text;
 }

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "robot/win/MessageBoxReader.h"
+#include "robot/win/Process.h"
+#include "robot/win/ProgramWindows.h"
 #include "sim/SimLog.h"
-#include "tests/app/win/ProgramWindows.h"
-#include "tests/robot/win/MessageBoxReader.h"
-#include "tests/robot/win/Process.h"
 #include "tests/ui/BreakingTransport.h"
 #include "tests/ui/MainDialogRows.h"
 #include "ui/Message.h"
@@ -107,8 +107,8 @@ private:
     robot::CProcess m_process;
 };
 
-using program_test::CMainShown;
-using program_test::ReadMain;
+using program_windows::CMainShown;
+using program_windows::ReadMain;
 
 // Whether every line of the field's text starts a line of the field as it
 // is laid out: each CR LF breaks the line there. The position of the first

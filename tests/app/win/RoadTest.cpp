@@ -19,12 +19,13 @@
 #include "device/OperationCodes.h"
 #include "framework/MessageBoxType.h"
 #include "res/resource.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 #include "tests/app/win/ProgramRun.h"
 #include "tests/app/win/Road.h"
 #include "tests/catalogue/ZvpFixtures.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
+#include "tests/robot/win/TestName.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using namespace road_test;
 using namespace robot;
 using namespace ui_test;
 using program_test::Narrow;
-using program_test::Send;
+using program_windows::Send;
 
 const char kPrompt[] =
     "If you accept this license agreement, press \"I Agree\" to continue. \r\n"

@@ -13,7 +13,7 @@
 #include "app/win/Win32StartupPlatform.h"
 #include "framework/win/Resources.h"
 #include "res/resource.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Paths.h"
 
 namespace {
 

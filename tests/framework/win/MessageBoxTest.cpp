@@ -8,8 +8,9 @@
 
 #include "framework/win/MessageBox.h"
 #include "framework/win/WinApp.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/MessageBoxReader.h"
+#include "robot/win/Capture.h"
+#include "robot/win/MessageBoxReader.h"
+#include "tests/robot/win/TestName.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/Paths.h"
+#include "robot/win/DialogTemplate.h"
 
 namespace {
 

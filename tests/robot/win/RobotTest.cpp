@@ -7,12 +7,13 @@
 
 #include <string>
 
-#include "tests/robot/Png.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/MessageBoxReader.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Process.h"
+#include "robot/Png.h"
+#include "robot/win/Capture.h"
+#include "robot/win/MessageBoxReader.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Process.h"
 #include "tests/robot/win/RobotThread.h"
+#include "tests/robot/win/TestName.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/robot/win/Window.h"
+#include "robot/win/Window.h"
 
 namespace robot {
 

@@ -1,8 +1,6 @@
-// The running test's name, from GoogleTest, for screenshot names: with the
-// robot thread, what zvp_robot_win adds to zvp_robot_core_win.
-#include <gtest/gtest.h>
+#include "tests/robot/win/TestName.h"
 
-#include "tests/robot/win/Capture.h"
+#include <gtest/gtest.h>
 
 namespace robot {
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 #include "tests/robot/win/RobotThread.h"
-#include "tests/robot/win/Window.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
 #include "ui/win/AboutDialog.h"
 

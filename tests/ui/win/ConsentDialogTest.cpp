@@ -11,10 +11,10 @@
 
 #include "framework/win/Resources.h"
 #include "res/resource.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 #include "tests/robot/win/RobotThread.h"
-#include "tests/robot/win/Window.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
 #include "tests/ui/win/TestLanguageModule.h"
 #include "ui/win/ConsentDialog.h"

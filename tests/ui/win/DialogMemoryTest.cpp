@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "res/resource.h"
+#include "robot/win/Window.h"
 #include "tests/robot/win/RobotThread.h"
-#include "tests/robot/win/Window.h"
 #include "tests/ui/win/UiTestResource.h"
 #include "ui/win/ConsentDialog.h"
 

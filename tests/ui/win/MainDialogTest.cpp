@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/DialogTemplate.h"
 #include "tests/ui/win/TemplateExpectations.h"
 
 namespace {

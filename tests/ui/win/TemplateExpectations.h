@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/DialogTemplate.h"
 
 inline void ExpectFrame(const DialogFrame& actual, const DialogFrame& expected)
 {

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "framework/win/Resources.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Paths.h"
 
 class CTestLanguageModule {
 public:

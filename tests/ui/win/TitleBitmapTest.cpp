@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "res/resource.h"
-#include "tests/robot/win/Capture.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Window.h"
 #include "tests/robot/win/RobotThread.h"
-#include "tests/robot/win/Window.h"
 #include "tests/ui/win/TestLanguageModule.h"
 #include "tests/ui/win/UiTestResource.h"
 #include "ui/win/AboutDialog.h"

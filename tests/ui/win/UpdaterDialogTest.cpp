@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/robot/win/Capture.h"
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Capture.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 #include "tests/robot/win/RobotThread.h"
-#include "tests/robot/win/Window.h"
+#include "tests/robot/win/TestName.h"
 #include "tests/ui/win/TestLanguageModule.h"
 #include "tests/ui/win/UiTestResource.h"
 #include "ui/win/DialogNote.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/DialogTemplate.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tests/robot/win/Window.h"
+#include "robot/win/Window.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "tests/robot/win/WineSetting.h"
+#include "robot/win/WineSetting.h"
 
 #include <windows.h>
 

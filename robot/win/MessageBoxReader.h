@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robot/win/Window.h"
+#include "robot/win/Window.h"
 
 namespace robot {
 

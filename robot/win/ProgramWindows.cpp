@@ -1,12 +1,12 @@
-#include "tests/app/win/ProgramWindows.h"
+#include "robot/win/ProgramWindows.h"
 
 #include "res/resource.h"
-#include "tests/robot/win/MessageBoxReader.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
-#include "tests/ui/win/DialogTemplate.h"
+#include "robot/win/MessageBoxReader.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
+#include "robot/win/DialogTemplate.h"
 
-namespace program_test {
+namespace program_windows {
 
 using namespace robot;
 
@@ -114,4 +114,4 @@ std::string MissingTemplateTexts(HWND dialog, UINT id, HMODULE texts, HMODULE pr
     return std::string();
 }
 
-}  // namespace program_test
+}  // namespace program_windows

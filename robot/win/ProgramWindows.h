@@ -9,7 +9,7 @@
 
 #include "ui/Message.h"
 
-namespace program_test {
+namespace program_windows {
 
 // What a window of the program is: "consent", "main" or "progress" for
 // those dialogs, "about" for the About box, "box" for a message box,
@@ -49,4 +49,4 @@ std::wstring ChosenModuleSuffix();
 // otherwise what does not.
 std::string MissingTemplateTexts(HWND dialog, UINT id, HMODULE texts, HMODULE program);
 
-}  // namespace program_test
+}  // namespace program_windows

@@ -1,4 +1,4 @@
-#include "tests/robot/win/Process.h"
+#include "robot/win/Process.h"
 
 #include <algorithm>
 #include <map>

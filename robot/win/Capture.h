@@ -68,8 +68,4 @@ bool CaptureWindow(HWND window, CImage& image, DWORD timeout = 2000);
 // settle or the file could not be written; path receives the file's path.
 bool SaveScreenshot(HWND window, const std::string& name, std::wstring* path = nullptr);
 
-// "Suite.Case" of the running GoogleTest test, for screenshot names;
-// extra is appended after a '.'. In zvp_robot_win only, which has GoogleTest.
-std::string CurrentTestName(const std::string& extra = std::string());
-
 }  // namespace robot

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/robot/win/Window.h"
+#include "robot/win/Window.h"
 
 namespace robot {
 

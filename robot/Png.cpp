@@ -1,4 +1,4 @@
-#include "tests/robot/Png.h"
+#include "robot/Png.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/robot/win/Paths.h"
+#include "robot/win/Paths.h"
 
 #include <windows.h>
 

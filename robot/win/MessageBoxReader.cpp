@@ -1,8 +1,8 @@
-#include "tests/robot/win/MessageBoxReader.h"
+#include "robot/win/MessageBoxReader.h"
 
 #include <algorithm>
 
-#include "tests/robot/win/Capture.h"
+#include "robot/win/Capture.h"
 
 namespace robot {
 

@@ -1,10 +1,10 @@
-#include "tests/robot/win/Capture.h"
+#include "robot/win/Capture.h"
 
 #include <algorithm>
 
-#include "tests/robot/Png.h"
-#include "tests/robot/win/Paths.h"
-#include "tests/robot/win/Window.h"
+#include "robot/Png.h"
+#include "robot/win/Paths.h"
+#include "robot/win/Window.h"
 
 namespace robot {
 
