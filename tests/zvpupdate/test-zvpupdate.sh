@@ -159,6 +159,29 @@ flock locks/E.lock sh -c "cd files && ZVP_TEST_LOCK_DIR=../locks ZVP_TEST_DRIVES
 code=$(cat code)
 expect 1 "E: another updater is using this drive" "lock held"
 
+# On a terminal (script gives the command one): the confirmation, the
+# program's own string, answered y or n; the bar redrawn in place.
+if command -v script >/dev/null 2>&1; then
+    for answer in y n; do
+        (sleep 0.5; printf '%s\n' "$answer") |
+            (cd files && ZVP_TEST_DRIVES=E: script -qec "'$cmd' update" /dev/null >../pty.raw)
+        code=$?
+        tr -d '\r' <pty.raw >out.txt
+        grep -qF "Update your RX-318K-P's firmware to version D.AD ? [y/N] $answer" out.txt ||
+            fail "confirmation $answer: $(cat out.txt)"
+        if [ $answer = y ]; then
+            expect 0 "E: Firmware has been updated successfully." "confirmed"
+            [ "$(tr '\r' '\n' <pty.raw | grep -c '^\[#* *\] [0-9]*/32 blocks, ')" -eq 32 ] ||
+                fail "terminal: not one bar a block: $(cat -v pty.raw)"
+        else
+            expect 1 "Update is stopped." "declined"
+            grep -q "sending" out.txt && fail "declined: the download started"
+        fi
+    done
+else
+    fail "no script: the terminal cases cannot run"
+fi
+
 # Held requests to stop: a signal during a slow save is answered with one
 # line; the save completes, the success is told, then the process ends as
 # the signal asks.

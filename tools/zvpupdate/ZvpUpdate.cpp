@@ -320,26 +320,39 @@ int CRun::CheckOrUpdate(bool update)
     if (update && !m_options.yes && !Confirm(target))
         return Fail(kExitRefused, ProgramString(108));
 
+    // From the readiness test on, which locks the tray, a request to stop
+    // waits until the tray is released again or the firmware is saved.
+    m_host.HoldSignals();
+    std::string notReady;
     try {
         if (!choice.m_pUpdater->CheckReady())
-            return Fail(kExitRefused, ProgramStringFirstLine(107, {model}));
+            notReady = ProgramStringFirstLine(107, {model});
     } catch (const CCdCommandError& error) {
-        return Fail(kExitRefused, "the drive refused the readiness test (sense " + SenseText(error) +
-                                      "). " + ProgramStringFirstLine(107, {model}));
+        notReady = "the drive refused the readiness test (sense " + SenseText(error) + "). " +
+                   ProgramStringFirstLine(107, {model});
     } catch (...) {
-        return Fail(kExitRefused, "the drive did not answer the readiness test. " +
-                                      ProgramStringFirstLine(107, {model}));
+        notReady = "the drive did not answer the readiness test. " + ProgramStringFirstLine(107, {model});
     }
-    if (!update) {
-        choice.m_pUpdater->ReleaseMedium();
-        const std::string ready = ProgramStringFirstLine(114, {model, target.m_strNewVersion.GetString()});
-        Say(Named(drive.name) + ready,
-            {JsonMember("event", JsonString("ready")), JsonMember("device", JsonString(drive.name)),
-             JsonMember("revision", JsonString(Trim(drive.drive.GetStdRevision()))),
-             JsonMember("new_revision", JsonString(target.m_strNewVersion.GetString())),
-             JsonMember("file", JsonString(choice.m_szFirmwareFile)),
-             JsonMember("message", JsonString(ready))});
-        return kExitDone;
+    if (!notReady.empty() || !update) {
+        int code = kExitRefused;
+        if (notReady.empty()) {
+            choice.m_pUpdater->ReleaseMedium();
+            const std::string ready =
+                ProgramStringFirstLine(114, {model, target.m_strNewVersion.GetString()});
+            Say(Named(drive.name) + ready,
+                {JsonMember("event", JsonString("ready")), JsonMember("device", JsonString(drive.name)),
+                 JsonMember("revision", JsonString(Trim(drive.drive.GetStdRevision()))),
+                 JsonMember("new_revision", JsonString(target.m_strNewVersion.GetString())),
+                 JsonMember("file", JsonString(choice.m_szFirmwareFile)),
+                 JsonMember("message", JsonString(ready))});
+            code = kExitDone;
+        } else {
+            Fail(kExitRefused, notReady);
+        }
+        const int request = m_host.ReleaseSignals();
+        if (request != 0)
+            m_host.EndAsAsked(request);
+        return code;
     }
     return Download(choice, drive, target);
 }
@@ -355,7 +368,7 @@ int CRun::Download(CFirmwareChoice& choice, const Listed& drive, const CUpdateTa
     enum class Outcome { kUpdated, kBrokeOff, kDataRefused, kRefused };
     Outcome outcome = Outcome::kBrokeOff;
     CCdCommandError refusal;
-    m_host.HoldSignals();
+    // The requests to stop are held since the readiness test.
     try {
         outcome = choice.m_pUpdater->Update() ? Outcome::kUpdated : Outcome::kBrokeOff;
     } catch (const CCdCommandError& error) {
