@@ -5,7 +5,8 @@
 #   run-zvpupdate-qemu.sh QEMU_DRIVE BUS CASE ZVPUPDATE ZVPTOOL WORK
 #   BUS    virtio or lsi (SCSI CD: it reports the identity it is given, a
 #          KELM RX-318K-P at D.AB), ide or ahci (ATAPI CD: QEMU's identity)
-#   CASE   list; check-empty, check-tray-open, check-disc; update-refused
+#   CASE   list; check-empty, check-tray-open, check-disc; check-no-access
+#          (as a user without rights on the node); update-refused
 #   WORK   a folder of this machine, which the guest sees under chroot: the
 #          run's current folder, where ZVPTOOL makes RX-318K-P_DAD.ZVP
 # Exit 0 as expected, 1 not, 2 usage; the harness's 124 and 125 as they are.
@@ -22,7 +23,7 @@ case $bus in
     ide | ahci) listed="/dev/sr0 (/dev/sg0)  QEMU QEMU DVD-ROM D.AB  not supported" ;;
     *) echo "unknown bus $bus" >&2; exit 2 ;;
 esac
-medium=none before=
+medium=none before= as=
 run="cd $files && $zvpupdate"
 case $case in
     list) args=list want=0 says=$listed ;;
@@ -30,6 +31,8 @@ case $case in
     check-tray-open) args=check want=1 before="hostctl open-tray >/dev/null &&"
                      says="Remove the disc from the RX-318K-P and close the tray please." ;;
     check-disc) args=check want=1 medium=test says="Remove the disc from the RX-318K-P and close the tray please." ;;
+    check-no-access) args=check want=3 as="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+                     says="zvpupdate: /dev/sr0: no access; it needs root, or read and write access to /dev/sg0" ;;
     update-refused) args="update --yes --log /tmp/update.log" want=1 says="Firmware update has been Failed." ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac
@@ -37,7 +40,7 @@ esac
 output=$(mktemp) errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
 # The exit code, then the tray's state as the host sees it, then the log.
-payload="$before chroot /host sh -c '$run $args 2>&1; echo exit=\$?; cat /tmp/update.log 2>/dev/null || true'; hostctl status"
+payload="$before chroot /host $as /bin/sh -c '$run $args 2>&1; echo exit=\$?; cat /tmp/update.log 2>/dev/null || true'; hostctl status"
 status=0
 "$drive/run.sh" --host-root --bus "$bus" --medium "$medium" \
     --vendor KELM --product RX-318K-P --revision D.AB --cmd "$payload" >"$output" 2>"$errors" || status=$?
