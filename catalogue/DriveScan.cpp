@@ -40,48 +40,49 @@ int ReadLoadingMechanism(const uint8_t* answer, size_t length)
     return answer[kLoadingMechanismByte] >> 5;
 }
 
-int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>& drives)
+bool IdentifyDrive(CCdCommand& command, int index, CDriveInfo& record)
 {
-    drives.clear();
-    command.RescanDevices();
-
+    if (index < 0 || !command.SelectDevice(static_cast<uint32_t>(index)))
+        return false;
     // One reply buffer for every answer: bytes past an answer stay zero, so a
     // record never holds another drive's bytes. Aligned as adapters ask of
     // a data buffer (masks up to 15).
     alignas(16) uint8_t reply[CInquiryInfo::kDataLength] = {};
+    // Each answer is read only as far as it arrived: a text cut short
+    // ends where the drive stopped, and a field that never came is empty.
+    CInquiryInfo vendorInquiry, inquiry;
+    try {
+        command.VendorInquiry(reply, kInquiryLength);
+        vendorInquiry.Parse(reply, command.GetTransferredLength());
+        command.Inquiry(reply, kInquiryLength);
+        inquiry.Parse(reply, command.GetTransferredLength());
+    } catch (...) {
+        return false;  // not a drive this program can talk to
+    }
+    int mechanism = kTrayLoader;
+    try {
+        command.GetConfiguration(reply, kConfigurationLength, kOnlyStartingFeature,
+                                 kRemovableMediumFeature);
+        mechanism = ReadLoadingMechanism(reply, command.GetTransferredLength());
+    } catch (...) {
+        // A drive without the feature list is taken for a tray loader.
+    }
+    record = CDriveInfo();
+    record.SetVendorInquiry(vendorInquiry);
+    record.SetInquiry(inquiry);
+    record.SetDeviceIndex(index);
+    record.SetLoadingMechanism(mechanism);
+    record.SetDisplayName(MakeDisplayName(command, inquiry));
+    return true;
+}
 
+int ScanDrives(CCdCommand& command, CEntryList& entries, std::vector<CDriveInfo>& drives)
+{
+    drives.clear();
+    command.RescanDevices();
     for (int i = 0; i < command.GetDeviceCount(); ++i) {
-        if (!command.SelectDevice(static_cast<uint32_t>(i)))
-            continue;
-
-        // Each answer is read only as far as it arrived: a text cut short
-        // ends where the drive stopped, and a field that never came is empty.
-        CInquiryInfo vendorInquiry, inquiry;
-        try {
-            command.VendorInquiry(reply, kInquiryLength);
-            vendorInquiry.Parse(reply, command.GetTransferredLength());
-            command.Inquiry(reply, kInquiryLength);
-            inquiry.Parse(reply, command.GetTransferredLength());
-        } catch (...) {
-            continue;  // not a drive this program can talk to
-        }
-
-        int mechanism = kTrayLoader;
-        try {
-            command.GetConfiguration(reply, kConfigurationLength, kOnlyStartingFeature,
-                                     kRemovableMediumFeature);
-            mechanism = ReadLoadingMechanism(reply, command.GetTransferredLength());
-        } catch (...) {
-            // A drive without the feature list is taken for a tray loader.
-        }
-
         CDriveInfo record;
-        record.SetVendorInquiry(vendorInquiry);
-        record.SetInquiry(inquiry);
-        record.SetDeviceIndex(i);
-        record.SetLoadingMechanism(mechanism);
-        record.SetDisplayName(MakeDisplayName(command, inquiry));
-        if (entries.IsSupported(record))
+        if (IdentifyDrive(command, i, record) && entries.IsSupported(record))
             drives.push_back(record);
     }
     return drives.empty() ? 0 : 1;

@@ -19,6 +19,12 @@
 // with its profile list first, whose byte 12 is part of a profile number.
 int ReadLoadingMechanism(const uint8_t* answer, size_t length);
 
+// Selects device index of the command device's list and identifies the drive
+// there into record, as the scan does for each: false when it cannot be
+// selected or fails either INQUIRY. Whether the entry list supports it is
+// the caller's question.
+bool IdentifyDrive(CCdCommand& command, int index, CDriveInfo& record);
+
 // Empties drives, rescans the command device's list and appends a record for
 // every supported drive, in list order. Every answer is read only as far as
 // the command device reports it arrived. A drive that cannot be selected or

@@ -20,7 +20,8 @@ set(ZVP_LAYERS
     "update sim"           # the download; the simulated drive
     "ui"                   # the main dialog's flow and the dialogs, the progress window
     "app robot"            # start-up and the dialog sequence; the robot and the program's windows
-    "demo tools bench tests"  # the programs beside the shipped one, and the tests
+    "tools"                # the command-line programs: zvptool, zvpupdate and its commands
+    "demo bench tests"     # the demonstration, the benchmarks and the tests, zvpupdate's test flavour among them
     "fuzz"                 # the fuzz targets, on the tests' fixture files
 )
 

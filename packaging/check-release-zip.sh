@@ -2,7 +2,8 @@
 # Makes the release ZIP into a fresh folder with cpack and checks it:
 #   check-release-zip.sh unsigned BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME MODULES
 #   check-release-zip.sh signed BUILD_DIR OBJDUMP PROGRAM README PACKAGE_NAME MODULES WINE_RUN PROGRAM_TESTS
-# MODULES: the language modules' files, separated by commas. The ZIP must
+# MODULES: the files beside the program, separated by commas: the language
+# modules and zvpupdate.exe, the update from a console. The ZIP must
 # hold exactly PACKAGE_NAME/ZvpUpdater.exe, the modules beside it and
 # PACKAGE_NAME/README.txt, the readme as configured, with CR LF line ends (check-readme.sh reads
 # what it says), the program without debug sections. Unsigned (no
@@ -96,7 +97,7 @@ unsigned_is() {
         [ -z "$(tail -c +$((size + 1)) "$1" | tr -d '\0')" ]
 }
 
-# The language modules: built ones, unsigned; signed with the test
+# The files beside the program: built ones, unsigned; signed with the test
 # certificate, and the built ones without their signatures.
 for module in $(echo "$modules" | tr ',' ' '); do
     packed="$work/x/$name/$(basename "$module")"
@@ -151,5 +152,10 @@ cmp -s "$text" "$readme" || { echo "the ZIP's readme is not $readme"; fail=1; }
 lines=$(wc -l <"$text")
 crlf=$(tr -cd '\r' <"$text" | wc -c)
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || { echo "the readme's $lines lines do not all end in CR LF ($crlf do)"; fail=1; }
-[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode), its language modules and README.txt"
+# zvpupdate.exe carries no debug sections either.
+console="$work/x/$name/zvpupdate.exe"
+if [ -f "$console" ] && "$objdump" -h "$console" | awk '$1 ~ /^[0-9]+$/ {print $2}' | grep -q '^\.debug_'; then
+    echo "the ZIP's zvpupdate.exe carries debug sections"; fail=1
+fi
+[ $fail -eq 0 ] && echo "$name.zip: ZvpUpdater.exe (the shipped program, $mode), its language modules, zvpupdate.exe and README.txt"
 exit $fail

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds what a user needs: the Windows program with the private Wine prefix
 # that scripts/run.sh runs it in, its release package, the demonstration
-# build with the robot that walks it, and the native zvptool that makes and
-# checks firmware files; then runs the demonstration (scripts/demo.sh). The
+# build with the robot that walks it, zvpupdate, the update from a terminal
+# (natively for Linux, and zvpupdate.exe), and the native zvptool that makes
+# and checks firmware files; then runs the demonstration (scripts/demo.sh). The
 # tests are built by scripts/test.sh, the benchmarks by scripts/bench.sh.
 # Logs go to build/logs/.
 #   scripts/build.sh
@@ -14,16 +15,16 @@ echo "== windows: ZvpUpdater.exe, the demonstration and the Wine prefix (log $lo
 fresh_log "$logs/build-windows.log"
 run_logged "$logs/build-windows.log" sh -c \
     'cmake --preset windows &&
-     cmake --build --preset windows --target ZvpUpdater zvp_language_modules ZvpUpdaterDemo zvp_demo_walk_win wineprefix'
+     cmake --build --preset windows --target ZvpUpdater zvp_language_modules ZvpUpdaterDemo zvp_demo_walk_win zvpupdate wineprefix'
 echo "== windows: the release package (log $logs/package.log)"
 fresh_log "$logs/package.log"
 run_logged "$logs/package.log" cpack --config build/windows/CPackConfig.cmake
 # Whether the release is signed (packaging/sign-release.cmake says).
 sed -n 's/^-- release: /   release: /p' "$logs/package.log"
-echo "== native: zvptool (log $logs/build-native.log)"
+echo "== native: zvptool and zvpupdate (log $logs/build-native.log)"
 fresh_log "$logs/build-native.log"
 run_logged "$logs/build-native.log" sh -c \
-    'cmake --preset native && cmake --build --preset native --target zvptool'
+    'cmake --preset native && cmake --build --preset native --target zvptool zvpupdate'
 
 echo
 echo "Built:"
@@ -36,6 +37,8 @@ for zip in build/windows/package/*.zip; do
     echo "  $zip  the release: the program, its language modules and its readme for Windows users"
 done
 echo "  build/windows/demo/ZvpUpdaterDemo.exe  the demonstration: the program on a simulated drive"
+echo "  build/windows/tools/zvpupdate/zvpupdate.exe  the update from a Windows console"
+echo "  build/native/tools/zvpupdate/zvpupdate the update from a Linux terminal, over SCSI generic"
 echo "  build/native/tools/zvptool/zvptool     makes and checks firmware files"
 echo
 

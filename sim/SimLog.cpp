@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "catalogue/ZvpFormat.h"
+#include "device/CommandLogLine.h"
 #include "device/CommandOutcome.h"
-#include "device/OperationCodes.h"
 #include "device/Transport.h"
 
 namespace {
@@ -77,20 +77,6 @@ std::string Outcome(const SimPacket& packet)
     return outcome;
 }
 
-std::string FormatDataPhase(uint8_t direction, uint32_t length)
-{
-    char text[32] = {};
-    if (direction == kDataNone)
-        std::snprintf(text, sizeof text, "none %u", static_cast<unsigned>(length));
-    else if (direction == kDataIn)
-        std::snprintf(text, sizeof text, "in %u", static_cast<unsigned>(length));
-    else if (direction == kDataOut)
-        std::snprintf(text, sizeof text, "out %u", static_cast<unsigned>(length));
-    else
-        std::snprintf(text, sizeof text, "dir%u %u", direction, static_cast<unsigned>(length));
-    return text;
-}
-
 bool ParseDataPhase(const std::string& text, uint8_t& direction, uint32_t& length)
 {
     const size_t blank = text.find(' ');
@@ -115,25 +101,7 @@ bool ParseDataPhase(const std::string& text, uint8_t& direction, uint32_t& lengt
 
 std::string SimOperationName(uint8_t opcode)
 {
-    switch (opcode) {
-    case scsi_op::kTestUnitReady:
-        return "TEST UNIT READY";
-    case scsi_op::kInquiry:
-        return "INQUIRY";
-    case scsi_op::kPreventAllowMediumRemoval:
-        return "PREVENT ALLOW MEDIUM REMOVAL";
-    case scsi_op::kWriteBuffer:
-        return "WRITE BUFFER";
-    case scsi_op::kGetConfiguration:
-        return "GET CONFIGURATION";
-    case scsi_op::kGetEventStatusNotification:
-        return "GET EVENT STATUS NOTIFICATION";
-    case scsi_op::kModeSense10:
-        return "MODE SENSE(10)";
-    }
-    char text[24] = {};
-    std::snprintf(text, sizeof text, "OPERATION 0x%02X", opcode);
-    return text;
+    return OperationName(opcode);
 }
 
 SimCommandRecord MakeSimCommandRecord(const SimPacket& packet)
@@ -174,19 +142,7 @@ SimDriveRecord MakeSimDriveRecord(const CSimDrive& drive)
 
 std::string FormatSimCommand(const SimCommandRecord& record)
 {
-    std::string cdb;
-    char byte[4] = {};
-    for (uint8_t b : record.cdb) {
-        std::snprintf(byte, sizeof byte, "%02X", b);
-        cdb += (cdb.empty() ? "" : " ") + std::string(byte);
-    }
-    char line[256] = {};
-    std::snprintf(line, sizeof line, "%-2s | %-29s | %-35s | %-10s | %-24s | %8u.%03u ms",
-                  record.device.c_str(), record.name.c_str(), cdb.c_str(),
-                  FormatDataPhase(record.direction, record.length).c_str(), record.outcome.c_str(),
-                  static_cast<unsigned>(record.microseconds / 1000),
-                  static_cast<unsigned>(record.microseconds % 1000));
-    return line;
+    return FormatCommandLogRecord(record);
 }
 
 std::string FormatSimDrive(const SimDriveRecord& record)

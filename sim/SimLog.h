@@ -24,18 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "device/CommandLogLine.h"
 #include "sim/SimDrive.h"
 #include "sim/SimTransport.h"
 
-struct SimCommandRecord {
-    std::string device;        // "-" when no device was current
-    std::string name;          // SimOperationName
-    std::vector<uint8_t> cdb;  // the packet's bytes
-    uint8_t direction = 0;     // kDataNone, kDataIn, kDataOut, or what the request said
-    uint32_t length = 0;
-    std::string outcome;       // "GOOD", "CHECK CONDITION 5/26/00", "no answer", "not sent"...
-    uint32_t microseconds = 0;
-};
+// A command's line: the format is the command log's (device/CommandLogLine.h).
+using SimCommandRecord = CommandLogRecord;
 
 struct SimDriveRecord {
     std::string name;

@@ -10,17 +10,50 @@ CFirmwareChoice::CFirmwareChoice(CEntryList* entries)
 {
 }
 
-CFirmwareChoice::Result CFirmwareChoice::Choose(const CDriveInfo& drive)
+void CFirmwareChoice::Start(const CDriveInfo& drive)
 {
     m_pEntryList->SelectDrive(drive);
     m_acceptingEntry.reset();
     m_strRevision.Empty();
+}
+
+CFirmwareChoice::Result CFirmwareChoice::Choose(const CDriveInfo& drive)
+{
+    Start(drive);
     m_fileCount = CountFirmwareFiles();
     if (m_fileCount == 0)
         return Result::kNoFile;
     if (m_fileCount > 1)
         return Result::kSeveralFiles;
+    return Load(drive);
+}
 
+CFirmwareChoice::Result CFirmwareChoice::ChooseFile(const CDriveInfo& drive, const char* path)
+{
+    Start(drive);
+    m_fileCount = 0;
+    const CZvpHeaderImage head(path);
+    if (!head.IsLoaded() || std::strlen(path) >= kFirmwareFileSize)
+        return Result::kNoFile;
+    // The walk makes each candidate current in turn; the first to accept the
+    // head is the entry that judges the full image too.
+    m_pEntryList->GetFirstFileName();
+    while (m_pEntryList->GetCurrentEntry() != nullptr) {
+        if (m_pEntryList->MatchImage(head)) {
+            m_acceptingEntry = *m_pEntryList->GetCurrentEntry();
+            break;
+        }
+        m_pEntryList->GetNextFileName();
+    }
+    if (!m_acceptingEntry)
+        return Result::kNoFile;
+    std::memcpy(m_szFirmwareFile, path, std::strlen(path) + 1);
+    m_fileCount = 1;
+    return Load(drive);
+}
+
+CFirmwareChoice::Result CFirmwareChoice::Load(const CDriveInfo& drive)
+{
     m_pUpdater->SetDrive(drive);
     std::unique_ptr<CZvpImage> image(new CZvpImage(m_szFirmwareFile));
     if (!image->Verify())

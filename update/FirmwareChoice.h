@@ -37,6 +37,11 @@ public:
     // drive only when exactly one file was found, and the image only with
     // kReady; what an earlier choice gave it stays otherwise.
     Result Choose(const CDriveInfo& drive);
+    // The same with the file named by path in place of the search of the
+    // current folder: its head judged by the drive's candidates in turn,
+    // the first that accepts it taking it; kNoFile when none does (or the
+    // path does not fit m_szFirmwareFile), kSeveralFiles never.
+    Result ChooseFile(const CDriveInfo& drive, const char* path);
     // The acceptable files over the candidates' file names, each name judged
     // by the candidate that named it.
     int CountFirmwareFiles();
@@ -57,6 +62,13 @@ public:
     CEntryList* m_pEntryList;                       // not owned
 
 private:
+    // The start of either choice: the list narrowed to drive, nothing
+    // accepted yet.
+    void Start(const CDriveInfo& drive);
+    // The end of either choice once exactly one file was accepted: the
+    // image read in full and verified, judged again, handed over.
+    Result Load(const CDriveInfo& drive);
+
     // The candidate that accepted m_szFirmwareFile's head in the last count.
     std::optional<CEntry> m_acceptingEntry;
     int m_fileCount = 0;

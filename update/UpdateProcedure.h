@@ -7,6 +7,7 @@
 #include "catalogue/DriveInfo.h"
 #include "framework/Types.h"
 
+class CDownloadObserver;
 class CZvpImage;
 
 class CUpdateProcedure {
@@ -30,17 +31,23 @@ public:
     virtual BOOL SetDrive(const CDriveInfo& drive);
     virtual void SetDownloadFlag7(int flag) = 0;
     virtual void SetDownloadFlag6(int flag) = 0;
+    // Told of every step of the download from now on (not owned); null, as
+    // from construction, for none.
+    void SetObserver(CDownloadObserver* observer) { m_pObserver = observer; }
+
+    // After a download that failed, or a readiness test that a caller ends
+    // there, once it had locked the medium: ALLOW MEDIUM REMOVAL, once, its
+    // own failure ignored, so that a drive left unchanged does not keep its
+    // tray locked until Windows restarts. Does nothing when no lock was sent
+    // since the last release.
+    void ReleaseMedium();
 
     // The procedure's own copy of the selected drive's record; of it the
     // readiness test uses the device index and the loading mechanism.
     CDriveInfo m_drive;
 
 protected:
-    // After a download that failed once the readiness test had locked the
-    // medium: ALLOW MEDIUM REMOVAL, once, its own failure ignored, so that
-    // a drive left unchanged does not keep its tray locked until Windows
-    // restarts. Does nothing when no lock was sent since the last release.
-    void ReleaseMedium();
+    CDownloadObserver* m_pObserver = nullptr;
 
 private:
     bool m_bMediumLocked = false;  // the readiness test sent the lock

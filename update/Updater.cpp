@@ -52,3 +52,15 @@ BOOL CUpdater::Finish()
 {
     return m_pProcedure != nullptr ? m_pProcedure->Finish() : FALSE;
 }
+
+void CUpdater::SetObserver(CDownloadObserver* observer)
+{
+    if (m_pProcedure != nullptr)
+        m_pProcedure->SetObserver(observer);
+}
+
+void CUpdater::ReleaseMedium()
+{
+    if (m_pProcedure != nullptr)
+        m_pProcedure->ReleaseMedium();
+}

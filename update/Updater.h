@@ -8,6 +8,7 @@
 #include "catalogue/DriveInfo.h"
 #include "framework/Types.h"
 
+class CDownloadObserver;
 class CUpdateProcedure;
 class CZvpImage;
 
@@ -36,6 +37,9 @@ public:
     // arrives as CCdCommandError.
     BOOL Update();
     BOOL Finish();
+    // Both passed to the procedure (CUpdateProcedure); nothing without one.
+    void SetObserver(CDownloadObserver* observer);
+    void ReleaseMedium();
 
 private:
     CUpdateProcedure* m_pProcedure;

@@ -5,6 +5,7 @@
 
 #include "catalogue/ZvpImage.h"
 #include "device/CdCommand.h"
+#include "update/DownloadObserver.h"
 
 namespace {
 constexpr int kCommandSeconds = 10;
@@ -80,10 +81,17 @@ BOOL CWriteBufferProcedure::Download()
         if (!PlanBlocks(count, blockSize))
             return FALSE;
         g_pCommand->SetTimeout(kCommandSeconds);
+        if (m_pObserver != nullptr)
+            m_pObserver->OnStart(count, blockSize);
         DownloadHeader();
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             DownloadBlock(i, blockSize);
+            if (m_pObserver != nullptr)
+                m_pObserver->OnBlock(i);
+        }
         g_pCommand->SetTimeout(kSaveSeconds);
+        if (m_pObserver != nullptr)
+            m_pObserver->OnSaving();
         SaveMicrocode();
         g_pCommand->SetTimeout(kCommandSeconds);
     } catch (const CCdCommandError&) {
