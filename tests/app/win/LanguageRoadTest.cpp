@@ -58,6 +58,12 @@ TEST(LanguageRoad, ConsentMainAboutProgressAndSuccessShowTheModulesTexts)
     EXPECT_FALSE(agreement.empty());
     EXPECT_TRUE(agreement != OwnResource(road.Program(), IDR_LICENSE)) << "the English agreement";
     EXPECT_EQ(Narrow(ReadText(GetDlgItem(consent, IDC_AGREEMENT_TEXT))), agreement);
+    // Each of the agreement's lines on one row of its field, in the
+    // module's font: a line the field wraps breaks in mid-sentence.
+    const CFieldRows rows = ReadRows(GetDlgItem(consent, IDC_AGREEMENT_TEXT));
+    EXPECT_GT(rows.lines, 1u);
+    EXPECT_EQ(rows.rows, rows.lines) << "the first line that wraps, line " << rows.firstWrapped
+                                     << ": " << ToCodePage(rows.wrappedText, CP_UTF8);
     EXPECT_EQ(Narrow(ReadText(GetDlgItem(consent, IDC_CONSENT_PROMPT))), road.Text("102"));
     EXPECT_EQ(MissingTemplateTexts(consent, IDD_CONSENT, road.Texts(), road.Program()), "");
     EXPECT_TRUE(SaveScreenshot(consent, Shot("consent")));

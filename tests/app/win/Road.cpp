@@ -237,4 +237,28 @@ int FirstUnbrokenLine(HWND field)
     return -1;
 }
 
+CFieldRows ReadRows(HWND field)
+{
+    const std::wstring text = ReadText(field);
+    std::vector<size_t> starts(1, 0);
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2))
+        starts.push_back(at + 2);
+    CFieldRows shown;
+    shown.rows = Send(field, EM_GETLINECOUNT);
+    shown.lines = starts.size();
+    // Line k starts row k while no line before it wrapped; the last line
+    // wrapped when rows are left over after it.
+    for (size_t line = 1; line <= starts.size() && shown.firstWrapped == 0; ++line) {
+        const bool wrapped = line < starts.size()
+                                 ? Send(field, EM_LINEFROMCHAR, starts[line]) != line
+                                 : shown.rows > starts.size();
+        if (wrapped) {
+            shown.firstWrapped = line;
+            const size_t end = line < starts.size() ? starts[line] - 2 : text.size();
+            shown.wrappedText = text.substr(starts[line - 1], end - starts[line - 1]);
+        }
+    }
+    return shown;
+}
+
 }  // namespace road_test

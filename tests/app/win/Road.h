@@ -115,4 +115,16 @@ using program_windows::ReadMain;
 // line that does not, or -1.
 int FirstUnbrokenLine(HWND field);
 
+// How a multi-line field lays out its text: the rows it counts
+// (EM_GETLINECOUNT), the text's own lines (each CR LF ends one), and the
+// first of those lines that takes more than one row, numbered from 1 with
+// its text (0 and empty when every line fits on one row).
+struct CFieldRows {
+    size_t rows = 0;
+    size_t lines = 0;
+    size_t firstWrapped = 0;
+    std::wstring wrappedText;
+};
+CFieldRows ReadRows(HWND field);
+
 }  // namespace road_test
