@@ -2,9 +2,10 @@
 # Builds what a user needs: the Windows program with the private Wine prefix
 # that scripts/run.sh runs it in, its release package, the demonstration
 # build with the robot that walks it, zvpupdate, the update from a terminal
-# (natively for Linux, and zvpupdate.exe), and the native zvptool that makes
-# and checks firmware files; then runs the demonstration (scripts/demo.sh). The
-# tests are built by scripts/test.sh, the benchmarks by scripts/bench.sh.
+# (natively for Linux, with its Debian package, and zvpupdate.exe), and the
+# native zvptool that makes and checks firmware files; then runs the
+# demonstration (scripts/demo.sh). The tests are built by scripts/test.sh,
+# the benchmarks by scripts/bench.sh.
 # Logs go to build/logs/.
 #   scripts/build.sh
 set -eu
@@ -24,7 +25,10 @@ sed -n 's/^-- release: /   release: /p' "$logs/package.log"
 echo "== native: zvptool and zvpupdate (log $logs/build-native.log)"
 fresh_log "$logs/build-native.log"
 run_logged "$logs/build-native.log" sh -c \
-    'cmake --preset native && cmake --build --preset native --target zvptool zvpupdate'
+    'cmake --preset native && cmake --build --preset native --target zvptool zvpupdate zvpupdate_man'
+echo "== native: the Debian package of zvpupdate (log $logs/package-deb.log)"
+fresh_log "$logs/package-deb.log"
+run_logged "$logs/package-deb.log" cpack -G DEB --config build/native/CPackConfig.cmake
 
 echo
 echo "Built:"
@@ -39,6 +43,9 @@ done
 echo "  build/windows/demo/ZvpUpdaterDemo.exe  the demonstration: the program on a simulated drive"
 echo "  build/windows/tools/zvpupdate/zvpupdate.exe  the update from a Windows console"
 echo "  build/native/tools/zvpupdate/zvpupdate the update from a Linux terminal, over SCSI generic"
+for deb in build/native/package/*.deb; do
+    echo "  $deb  zvpupdate with its man page, for apt install"
+done
 echo "  build/native/tools/zvptool/zvptool     makes and checks firmware files"
 echo
 

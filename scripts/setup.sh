@@ -16,7 +16,8 @@ xvfb imagemagick fontconfig fonts-ipafont-gothic fonts-wqy-microhei
 osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
-jq"
+jq
+dpkg-dev groff-base"
 
 # dpkg-query answers "install ok installed" only for a fully set-up package.
 missing_packages() {
