@@ -17,7 +17,7 @@ osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
 jq
-dpkg-dev groff-base"
+dpkg-dev file groff-base"
 
 # dpkg-query answers "install ok installed" only for a fully set-up package.
 missing_packages() {
