@@ -3,8 +3,8 @@
 # program with its tests, the native core with its tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets;
 # runs each fuzz target briefly over its seeds (scripts/fuzz.sh --quick; the
-# long run is scripts/fuzz.sh SECONDS), the native tests, and the Windows
-# tests under Wine, each ctest entry in a Wine session of its own, as many
+# long run is scripts/fuzz.sh SECONDS), then side by side the native tests
+# and the Windows tests under Wine, each ctest entry in a Wine session of its own, as many
 # at a time as there are cores. Each stage prints its header and one result
 # line; its output goes to a log in build/logs/, whose end is shown when the
 # stage fails. Ends with one summary line per test set; exits non-zero on
@@ -41,11 +41,21 @@ case $summary in
 *) status=1 ;;
 esac
 
+# The native and the Windows tests side by side: the Windows entries wait on
+# Wine and their displays more than on the cores.
+echo "== test native-sanitize and windows, side by side (logs $logs/ctest-PRESET.log)"
+tests=""
 for preset in native-sanitize windows; do
     log=$logs/ctest-$preset.log
     fresh_log "$log"
-    echo "== test $preset (log $log)"
-    run_logged "$log" ctest --preset "$preset" -j "$(nproc)" || status=1
+    run_logged --as "$preset" "$log" ctest --preset "$preset" -j "$(nproc)" &
+    tests="$tests $!"
+done
+for test_run in $tests; do
+    wait "$test_run" || status=1
+done
+for preset in native-sanitize windows; do
+    log=$logs/ctest-$preset.log
     # ctest's own closing line: "100% tests passed, 0 tests failed out of 139".
     # The summary names the set with one plain word: native or windows.
     set_name=${preset%-sanitize}
