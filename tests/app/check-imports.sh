@@ -1,16 +1,22 @@
 #!/bin/sh
 # Checks that a Windows executable loads on Windows 2000 and XP:
-#   check-imports.sh OBJDUMP EXE
-# It must be a 32-bit GUI program whose subsystem version is at most 5.1, it
+#   check-imports.sh OBJDUMP EXE [gui|console]
+# It must be a 32-bit program of that subsystem (a GUI program unless told
+# otherwise) whose subsystem version is at most 5.1, it
 # may import only from system DLLs that those versions ship, and none of the
 # functions it imports may be one that came with a later Windows.
 set -eu
-objdump=$1 exe=$2
+objdump=$1 exe=$2 kind=${3:-gui}
+case $kind in
+gui) subsystem=00000002 ;;
+console) subsystem=00000003 ;;
+*) echo "usage: check-imports.sh OBJDUMP EXE [gui|console]" >&2; exit 2 ;;
+esac
 dump=$("$objdump" -p "$exe")
 fail=0
 
 echo "$dump" | grep -q 'file format pei-i386' || { echo "not a PE32 i386 file: $exe"; fail=1; }
-echo "$dump" | grep -Eq '^Subsystem[[:space:]]+00000002' || { echo "not a GUI program"; fail=1; }
+echo "$dump" | grep -Eq "^Subsystem[[:space:]]+$subsystem" || { echo "not a $kind program"; fail=1; }
 
 major=$(echo "$dump" | awk '/^MajorSubsystemVersion/ {print $2}')
 minor=$(echo "$dump" | awk '/^MinorSubsystemVersion/ {print $2}')
