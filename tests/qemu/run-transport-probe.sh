@@ -11,6 +11,7 @@
 # Exit 0 when every outcome is as expected, 1 on a mismatch, 2 on usage,
 # and the harness's own code (124 time-out, 125 harness) when it failed.
 set -eu
+. "$(dirname "$0")/guest.sh"
 [ $# -eq 4 ] || { echo "usage: $0 QEMU_DRIVE BUS STATE PROBE" >&2; exit 2; }
 drive=$1 bus=$2 state=$3 probe=$4
 
@@ -87,17 +88,7 @@ trap 'rm -f "$expected" "$output" "$errors"' EXIT
     fi
 } >"$expected"
 
-status=0
-"$drive/run.sh" --host-root --bus "$bus" --medium "$medium" \
-    --vendor KELM --product RX-318K-P --revision D.AB \
-    --cmd "$command" >"$output" 2>"$errors" || status=$?
-tail -n 1 "$errors"
-if [ $status -ne 0 ]; then
-    echo "the probe's run ended with $status:"
-    cat "$output" "$errors"
-    [ $status -ge 124 ] && exit $status
-    exit 1
-fi
+run_in_guest "$drive" "$bus" "$medium" "$command" "$output" "$errors"
 
 # Each expected line begins some line of the output.
 mismatches=0

@@ -11,6 +11,7 @@
 #          run's current folder, where ZVPTOOL makes RX-318K-P_DAD.ZVP
 # Exit 0 as expected, 1 not, 2 usage; the harness's 124 and 125 as they are.
 set -eu
+. "$(dirname "$0")/../qemu/guest.sh"
 [ $# -eq 6 ] || { echo "usage: $0 QEMU_DRIVE BUS CASE ZVPUPDATE ZVPTOOL WORK" >&2; exit 2; }
 drive=$1 bus=$2 case=$3 zvpupdate=$4 zvptool=$5 files=$6
 rm -rf "$files" && mkdir -p "$files"
@@ -41,16 +42,7 @@ output=$(mktemp) errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
 # The exit code, then the tray's state as the host sees it, then the log.
 payload="$before chroot /host $as /bin/sh -c '$run $args 2>&1; echo exit=\$?; cat /tmp/update.log 2>/dev/null || true'; hostctl status"
-status=0
-"$drive/run.sh" --host-root --bus "$bus" --medium "$medium" \
-    --vendor KELM --product RX-318K-P --revision D.AB --cmd "$payload" >"$output" 2>"$errors" || status=$?
-tail -n 1 "$errors"
-if [ $status -ne 0 ]; then
-    echo "the run ended with $status:"
-    cat "$output" "$errors"
-    [ $status -ge 124 ] && exit $status
-    exit 1
-fi
+run_in_guest "$drive" "$bus" "$medium" "$payload" "$output" "$errors"
 
 bad=0
 grep -qx "exit=$want" "$output" || { echo "not exit $want"; bad=1; }
