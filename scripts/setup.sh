@@ -17,7 +17,8 @@ osslsigncode openssl
 clang libclang-rt-14-dev
 googletest libbenchmark-dev
 jq
-dpkg-dev file groff-base"
+dpkg-dev file groff-base
+qemu-system-x86 linux-image-amd64 busybox-static sg3-utils genisoimage cpio kmod util-linux"
 
 # dpkg-query answers "install ok installed" only for a fully set-up package.
 missing_packages() {

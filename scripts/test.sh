@@ -1,14 +1,17 @@
 #!/bin/sh
 # Runs every test: installs what is missing, builds side by side the Windows
 # program with its tests, the native core with its tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets;
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets and the
+# native programs the QEMU guests run;
 # runs each fuzz target briefly over its seeds (scripts/fuzz.sh --quick; the
-# long run is scripts/fuzz.sh SECONDS), then side by side the native tests
-# and the Windows tests under Wine, each ctest entry in a Wine session of its own, as many
-# at a time as there are cores. Each stage prints its header and one result
-# line; its output goes to a log in build/logs/, whose end is shown when the
-# stage fails. Ends with one summary line per test set; exits non-zero on
-# any failure.
+# long run is scripts/fuzz.sh SECONDS), then side by side the native tests,
+# the Windows tests under Wine, each ctest entry in a Wine session of its
+# own, and the QEMU tests, each in a guest of its own on QEMU's drives (the
+# qemu-drive harness beside this tree, ../shared/qemu-drive; without it
+# that set is not run and says so), as many at a time as there are cores.
+# Each stage prints its header and one result line; its output goes to a
+# log in build/logs/, whose end is shown when the stage fails. Ends with
+# one summary line per test set; exits non-zero on any failure.
 #   scripts/test.sh
 set -u
 cd "$(dirname "$0")/.."
@@ -18,9 +21,19 @@ summary=""
 
 ./scripts/setup.sh || exit 1
 
-echo "== build windows, native-sanitize and fuzz, side by side (logs $logs/build-PRESET.log)"
+test_presets="native-sanitize windows"
+if [ -x ../shared/qemu-drive/run.sh ]; then
+    test_presets="$test_presets qemu"
+    qemu_line=""
+else
+    qemu_line="qemu: not run: no qemu-drive harness at ../shared/qemu-drive"
+fi
+
+build_presets="windows native-sanitize fuzz"
+[ -n "$qemu_line" ] || build_presets="$build_presets qemu"
+echo "== build $(echo $build_presets | sed 's/ /, /g'), side by side (logs $logs/build-PRESET.log)"
 builds=""
-for preset in windows native-sanitize fuzz; do
+for preset in $build_presets; do
     log=$logs/build-$preset.log
     fresh_log "$log"
     run_logged --as "$preset" "$log" sh -c "cmake --preset $preset && cmake --build --preset $preset" &
@@ -41,23 +54,27 @@ case $summary in
 *) status=1 ;;
 esac
 
-# The native and the Windows tests side by side: the Windows entries wait on
-# Wine and their displays more than on the cores.
-echo "== test native-sanitize and windows, side by side (logs $logs/ctest-PRESET.log)"
+# The test sets side by side: the Windows entries wait on Wine and their
+# displays, the QEMU ones on their guests, more than on the cores.
+echo "== test $(echo $test_presets | sed 's/ /, /g'), side by side (logs $logs/ctest-PRESET.log)"
 tests=""
-for preset in native-sanitize windows; do
+for preset in $test_presets; do
     log=$logs/ctest-$preset.log
     fresh_log "$log"
-    run_logged --as "$preset" "$log" ctest --preset "$preset" -j "$(nproc)" &
+    # Each guest's emulated processors are busy threads here: half the
+    # cores for the guests leaves the Wine runs in them their pace.
+    jobs=$(nproc)
+    [ "$preset" != qemu ] || jobs=$((jobs / 2 + 1))
+    run_logged --as "$preset" "$log" ctest --preset "$preset" -j "$jobs" &
     tests="$tests $!"
 done
 for test_run in $tests; do
     wait "$test_run" || status=1
 done
-for preset in native-sanitize windows; do
+for preset in $test_presets; do
     log=$logs/ctest-$preset.log
     # ctest's own closing line: "100% tests passed, 0 tests failed out of 139".
-    # The summary names the set with one plain word: native or windows.
+    # The summary names the set with one plain word: native, windows, qemu.
     set_name=${preset%-sanitize}
     counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$log")
     if [ -n "$counts" ]; then
@@ -71,6 +88,9 @@ for preset in native-sanitize windows; do
     summary="$summary
 $line"
 done
+
+[ -z "$qemu_line" ] || summary="$summary
+$qemu_line"
 
 echo
 echo "== Summary"
