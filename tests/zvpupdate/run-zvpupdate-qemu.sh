@@ -33,6 +33,10 @@ case $case in
                      says="Remove the disc from the RX-318K-P and close the tray please." ;;
     check-disc) args=check want=1 medium=test says="Remove the disc from the RX-318K-P and close the tray please." ;;
     check-no-access) args=check want=3 as="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+                     # The program and its file from the guest's /tmp: the
+                     # build tree may lie where that user cannot reach.
+                     before="chroot /host /bin/sh -c 'mkdir -m 755 /tmp/run && cp $zvpupdate $files/RX-318K-P_DAD.ZVP /tmp/run/' &&"
+                     run="cd /tmp/run && ./zvpupdate"
                      says="zvpupdate: /dev/sr0: no access; it needs root, or read and write access to /dev/sg0" ;;
     update-refused) args="update --yes --log /tmp/update.log" want=1 says="Firmware update has been Failed." ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
