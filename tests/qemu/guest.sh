@@ -9,8 +9,8 @@
 # (124) or a harness failure (125), else with 1.
 run_in_guest() {
     _status=0
-    "$1/run.sh" --host-root --bus "$2" --medium "$3" \
-        --vendor KELM --product RX-318K-P --revision D.AB --cmd "$4" >"$5" 2>"$6" || _status=$?
+    harness "$5" "$6" "$1/run.sh" --host-root --bus "$2" --medium "$3" \
+        --vendor KELM --product RX-318K-P --revision D.AB --cmd "$4" || _status=$?
     tail -n 1 "$6"
     if [ $_status -ne 0 ]; then
         echo "the run in the guest ended with $_status:"
@@ -18,4 +18,27 @@ run_in_guest() {
         [ $_status -ge 124 ] && exit $_status
         exit 1
     fi
+}
+
+# harness OUTPUT ERRORS COMMAND...: runs the harness's run.sh, or a script
+# of it that runs it, with its output in OUTPUT and its errors in ERRORS (one
+# file when they are the same). run.sh pads the guest's initramfs through a
+# pipe whose reader may be gone before the writer writes, and then ends with
+# 141 (SIGPIPE) before any guest boots; such a run is started again, three
+# times in all. Returns COMMAND's exit status.
+harness() {
+    _out=$1 _err=$2 _try=1
+    shift 2
+    while :; do
+        _code=0
+        if [ "$_out" = "$_err" ]; then
+            "$@" >"$_out" 2>&1 || _code=$?
+        else
+            "$@" >"$_out" 2>"$_err" || _code=$?
+        fi
+        if [ $_code -ne 141 ] || [ $_try -ge 3 ] || grep -q 'boot to payload' "$_out" "$_err"; then
+            return $_code
+        fi
+        _try=$((_try + 1))
+    done
 }

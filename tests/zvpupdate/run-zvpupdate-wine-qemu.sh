@@ -10,6 +10,7 @@
 # Exit 0 as expected, 1 not, 2 usage, 77 without EXE (no Windows build);
 # the harness's 124 and 125 as they are.
 set -eu
+. "$(dirname "$0")/../qemu/guest.sh"
 [ $# -eq 5 ] || { echo "usage: $0 QEMU_DRIVE CASE EXE ZVPTOOL WORK" >&2; exit 2; }
 drive=$1 case=$2 exe=$3 zvptool=$4 files=$5
 [ -f "$exe" ] || { echo "no $exe: build the Windows zvpupdate.exe first"; exit 77; }
@@ -25,7 +26,7 @@ case $case in
 esac
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-"$drive/wine-probe.sh" --vendor KELM --product RX-318K-P --revision D.AB "$exe" "$@" >"$output" 2>&1 || true
+harness "$output" "$output" "$drive/wine-probe.sh" --vendor KELM --product RX-318K-P --revision D.AB "$exe" "$@" || true
 tr -d '\r' <"$output" >"$output.txt" && mv "$output.txt" "$output"
 bad=0
 grep -q "^wine-probe: program exit $want " "$output" || { echo "not exit $want"; bad=1; }
