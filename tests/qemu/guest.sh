@@ -39,6 +39,7 @@ harness() {
         if [ $_code -ne 141 ] || [ $_try -ge 3 ] || grep -q 'boot to payload' "$_out" "$_err"; then
             return $_code
         fi
+        echo "the harness ended with SIGPIPE before the guest booted: once more"
         _try=$((_try + 1))
     done
 }
