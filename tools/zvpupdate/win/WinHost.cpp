@@ -86,18 +86,22 @@ void CWinHost::Err(const std::string& text)
 
 void CWinHost::HoldSignals()
 {
-    if (g_released == nullptr)
+    if (g_released == nullptr) {
         g_released = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        // Installed for good, passing events on while nothing is held: the
+        // system calls the handlers under the lock that
+        // SetConsoleCtrlHandler takes, so removing it while a close waits
+        // in it would wait for that close, which waits for us.
+        SetConsoleCtrlHandler(HoldConsoleEvent, TRUE);
+    }
     ResetEvent(g_released);
     InterlockedExchange(&g_request, 0);
     InterlockedExchange(&g_holding, 1);
-    SetConsoleCtrlHandler(HoldConsoleEvent, TRUE);
 }
 
 int CWinHost::ReleaseSignals()
 {
     InterlockedExchange(&g_holding, 0);
-    SetConsoleCtrlHandler(HoldConsoleEvent, FALSE);
     return static_cast<int>(InterlockedExchange(&g_request, 0));
 }
 
