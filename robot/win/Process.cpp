@@ -74,8 +74,14 @@ bool CProcess::Start(const CLaunch& launch)
     std::wstring environment = MakeEnvironmentBlock(launch);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    const bool redirected = launch.standardOutput != nullptr || launch.standardError != nullptr;
+    if (redirected) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = launch.standardOutput;
+        startup.hStdError = launch.standardError;
+    }
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(launch.program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+    if (!CreateProcessW(launch.program.c_str(), &commandLine[0], nullptr, nullptr, redirected,
                         CREATE_UNICODE_ENVIRONMENT, &environment[0],
                         launch.currentDir.empty() ? nullptr : launch.currentDir.c_str(), &startup,
                         &info)) {

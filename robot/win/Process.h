@@ -27,6 +27,11 @@ struct CLaunch {
     // name. Variables named ZVP_TEST_* are never passed on from the test,
     // only from here, so a program sees exactly the seams a test sets.
     std::vector<std::pair<std::wstring, std::wstring>> environment;
+    // Given, the program's standard output and error (inheritable handles,
+    // which the program then inherits with the test's other inheritable
+    // ones) and no standard input; null, its own.
+    HANDLE standardOutput = nullptr;
+    HANDLE standardError = nullptr;
 };
 
 class CProcess {

@@ -1,13 +1,15 @@
 // The test flavour of zvpupdate (zvpupdate-test, never shipped): the
-// command's own code and POSIX host on simulated drives, which a test
-// describes through the environment:
+// command's own code and the build's host (TestHost.h) on simulated drives,
+// which a test describes through the environment:
 //   ZVP_TEST_DRIVES=MACHINE      the machine, as tests/ui/SimMachine.h
 //                                writes it ("none": no drive)
 //   ZVP_TEST_ENTRY_TABLE=NAME    the entry list from the tests' table NAME
 //   ZVP_TEST_DENIED=DEV          the drive DEV cannot be opened for lack of
 //                                rights
-//   ZVP_TEST_LOCK_DIR=DIR        each drive's lock is the file DIR/NAME.lock
-//                                (its name without the colon); unset, none
+//   ZVP_TEST_LOCK_DIR=DIR        POSIX: each drive's lock is the file
+//                                DIR/NAME.lock (its name without the colon);
+//                                unset, none. Windows takes the shipped
+//                                program's lock
 //   ZVP_TEST_KEEP_REVISION=1     after taking new firmware a drive still
 //                                reports its old revision, as one does until
 //                                it is switched off and on
@@ -15,10 +17,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/SimTransport.h"
 #include "tests/ui/SimMachine.h"
+#include "tests/zvpupdate/TestHost.h"
 #include "tools/zvpupdate/ZvpUpdate.h"
-#include "tools/zvpupdate/posix/PosixHost.h"
 
 namespace {
 
@@ -27,83 +28,6 @@ std::string Variable(const char* name)
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
-
-// The simulated machine, with the drive named in ZVP_TEST_DENIED refusing
-// to open.
-class CTestTransport : public CSimTransport {
-public:
-    CTestTransport(std::vector<CSimDrive> drives, std::string denied)
-        : CSimTransport(std::move(drives)), m_denied(std::move(denied))
-    {
-    }
-    BOOL SelectDevice(uint32_t index) override
-    {
-        m_bDenied = false;
-        const BOOL selected = CSimTransport::SelectDevice(index);
-        if (selected && !m_denied.empty() && m_denied == GetDeviceName().GetString()) {
-            m_bDenied = true;
-            return FALSE;
-        }
-        return selected;
-    }
-    BOOL ExecutePacket(uint8_t direction, const uint8_t* packet, int packetLength, void* buffer,
-                       uint32_t length) override
-    {
-        const BOOL done = CSimTransport::ExecutePacket(direction, packet, packetLength, buffer, length);
-        if (m_bKeepRevision && done && packetLength > 1 && packet[0] == 0x3B && (packet[1] & 0x1F) == 7)
-            Keep();
-        return done;
-    }
-    bool m_bDenied = false;
-    bool m_bKeepRevision = false;
-
-private:
-    // The drive that saved keeps reporting what it reported before.
-    void Keep()
-    {
-        for (int i = 0; i < GetMachineDriveCount(); ++i) {
-            CSimDrive& drive = Drive(i);
-            if (std::string(drive.name.GetString()) != GetDeviceName().GetString())
-                continue;
-            drive.standardIdentity.revision = m_revisions.at(static_cast<size_t>(i)).first;
-            drive.vendorIdentity.revision = m_revisions.at(static_cast<size_t>(i)).second;
-        }
-    }
-
-public:
-    std::vector<std::pair<std::string, std::string>> m_revisions;
-
-private:
-    std::string m_denied;
-};
-
-class CTestHost : public CPosixHost {
-public:
-    explicit CTestHost(CTestTransport& transport, const ENTRY_ROW* table)
-        : m_transport(transport), m_table(table)
-    {
-    }
-    CTransport& Transport() override { return m_transport; }
-    const ENTRY_ROW* EntryTable() override { return m_table; }
-    std::string AccessNeeded() override
-    {
-        return m_transport.m_bDenied ? "root, or membership of group cdrom" : "";
-    }
-    bool LockDrive(std::string& why) override
-    {
-        const std::string dir = Variable("ZVP_TEST_LOCK_DIR");
-        if (dir.empty())
-            return true;
-        std::string name = m_transport.GetDeviceName().GetString();
-        if (!name.empty() && name.back() == ':')
-            name.pop_back();
-        return LockPath(dir + "/" + name + ".lock", why);
-    }
-
-private:
-    CTestTransport& m_transport;
-    const ENTRY_ROW* m_table;
-};
 
 }  // namespace
 
@@ -130,6 +54,6 @@ int main(int argc, char** argv)
     transport.m_bKeepRevision = Variable("ZVP_TEST_KEEP_REVISION") == "1";
     for (const CSimDrive& drive : drives)
         transport.m_revisions.emplace_back(drive.standardIdentity.revision, drive.vendorIdentity.revision);
-    CTestHost host(transport, table);
-    return RunZvpUpdate(std::vector<std::string>(argv + 1, argv + argc), host);
+    const std::unique_ptr<CZvpUpdateHost> host = MakeTestHost(transport, table);
+    return RunZvpUpdate(std::vector<std::string>(argv + 1, argv + argc), *host);
 }
