@@ -13,17 +13,21 @@ namespace {
 // NTSTATUS of a process ended by Ctrl-C, as the console ends one.
 constexpr UINT kControlCExit = 0xC000013Au;
 
-LONG volatile g_holding = 0;
-LONG volatile g_request = 0;
+// One word, so that an event is either taken while the hold lasts or
+// passed on after it, never taken and then lost as the hold ends:
+// kNotHolding, kHolding, or kHolding + 1 + the first event held.
+constexpr LONG kNotHolding = 0;
+constexpr LONG kHolding = 1;
+LONG volatile g_hold = kNotHolding;
 HANDLE g_released = nullptr;  // set once the save has ended
 
 // Runs on a thread of its own. A close of the console ends the process once
 // this returns, so it returns only after the save has ended.
 BOOL WINAPI HoldConsoleEvent(DWORD event)
 {
-    if (g_holding == 0)
+    const LONG asked = kHolding + 1 + static_cast<LONG>(event);
+    if (InterlockedCompareExchange(&g_hold, asked, kHolding) == kNotHolding)
         return FALSE;
-    InterlockedCompareExchange(&g_request, static_cast<LONG>(event) + 1, 0);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), kHeldLine, static_cast<DWORD>(std::strlen(kHeldLine)),
               &written, nullptr);
@@ -95,14 +99,13 @@ void CWinHost::HoldSignals()
         SetConsoleCtrlHandler(HoldConsoleEvent, TRUE);
     }
     ResetEvent(g_released);
-    InterlockedExchange(&g_request, 0);
-    InterlockedExchange(&g_holding, 1);
+    InterlockedExchange(&g_hold, kHolding);
 }
 
 int CWinHost::ReleaseSignals()
 {
-    InterlockedExchange(&g_holding, 0);
-    return static_cast<int>(InterlockedExchange(&g_request, 0));
+    const LONG hold = InterlockedExchange(&g_hold, kNotHolding);
+    return hold > kHolding ? static_cast<int>(hold - kHolding) : 0;  // the event + 1
 }
 
 void CWinHost::EndAsAsked(int request)
