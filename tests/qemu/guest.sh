@@ -1,6 +1,11 @@
 # Sourced by the scripts that run something in a QEMU guest (the qemu-drive
 # harness, the host's root under chroot) against QEMU's own drive.
-#
+
+# The bound of one guest's run: far past its usual 5 to 40 s, so that a
+# machine busy with the other test sets does not fail it, and within the
+# ctest entries' 300 s.
+guest_seconds=240
+
 # run_in_guest DRIVE BUS MEDIUM PAYLOAD OUTPUT ERRORS: boots a guest with a
 # KELM RX-318K-P at D.AB on BUS (QEMU's ATAPI CD reports its own identity)
 # and MEDIUM, runs PAYLOAD there, its output in OUTPUT and the harness's in
@@ -9,7 +14,7 @@
 # (124) or a harness failure (125), else with 1.
 run_in_guest() {
     _status=0
-    harness "$5" "$6" "$1/run.sh" --host-root --bus "$2" --medium "$3" \
+    harness "$5" "$6" "$1/run.sh" --host-root --timeout "$guest_seconds" --bus "$2" --medium "$3" \
         --vendor KELM --product RX-318K-P --revision D.AB --cmd "$4" || _status=$?
     tail -n 1 "$6"
     if [ $_status -ne 0 ]; then

@@ -26,7 +26,7 @@ case $case in
 esac
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-harness "$output" "$output" "$drive/wine-probe.sh" --vendor KELM --product RX-318K-P --revision D.AB "$exe" "$@" || true
+harness "$output" "$output" "$drive/wine-probe.sh" --timeout "$guest_seconds" --vendor KELM --product RX-318K-P --revision D.AB "$exe" "$@" || true
 tr -d '\r' <"$output" >"$output.txt" && mv "$output.txt" "$output"
 bad=0
 grep -q "^wine-probe: program exit $want " "$output" || { echo "not exit $want"; bad=1; }
