@@ -54,23 +54,37 @@ case $summary in
 *) status=1 ;;
 esac
 
-# The test sets side by side: the Windows entries wait on Wine and their
-# displays, the QEMU ones on their guests, more than on the cores.
-echo "== test $(echo $test_presets | sed 's/ /, /g'), side by side (logs $logs/ctest-PRESET.log)"
-tests=""
-for preset in $test_presets; do
-    log=$logs/ctest-$preset.log
-    fresh_log "$log"
-    # Each guest's emulated processors are busy threads here: half the
-    # cores for the guests leaves the Wine runs in them their pace.
-    jobs=$(nproc)
-    [ "$preset" != qemu ] || jobs=$((jobs / 2 + 1))
-    run_logged --as "$preset" "$log" ctest --preset "$preset" -j "$jobs" &
-    tests="$tests $!"
-done
-for test_run in $tests; do
-    wait "$test_run" || status=1
-done
+# run_sets PRESET...: the sets side by side, each with its log; the Windows
+# entries wait on Wine and their displays, the QEMU ones on their guests,
+# more than on the cores.
+run_sets() {
+    together=""
+    [ $# -eq 1 ] || together=", side by side"
+    echo "== test $(echo "$@" | sed 's/ /, /g')$together (logs $logs/ctest-PRESET.log)"
+    tests=""
+    for preset in "$@"; do
+        log=$logs/ctest-$preset.log
+        fresh_log "$log"
+        # Each guest's emulated processors are busy threads here: half the
+        # cores for the guests leaves the Wine runs in them their pace.
+        jobs=$(nproc)
+        [ "$preset" != qemu ] || jobs=$((jobs / 2 + 1))
+        run_logged --as "$preset" "$log" ctest --preset "$preset" -j "$jobs" &
+        tests="$tests $!"
+    done
+    for test_run in $tests; do
+        wait "$test_run" || status=1
+    done
+}
+# With few cores the guests would starve the Windows programs of them: the
+# QEMU set then runs after the others.
+if [ -z "$qemu_line" ] && [ "$(nproc)" -lt 8 ]; then
+    run_sets native-sanitize windows
+    run_sets qemu
+else
+    # shellcheck disable=SC2086
+    run_sets $test_presets
+fi
 for preset in $test_presets; do
     log=$logs/ctest-$preset.log
     # ctest's own closing line: "100% tests passed, 0 tests failed out of 139".
