@@ -48,8 +48,6 @@ void FixChecksum(std::vector<uint8_t>& file)
     Patch16(file, kZvpChecksumOffset, sum);
 }
 
-namespace {
-
 std::vector<uint8_t> Counting(size_t size)
 {
     std::vector<uint8_t> data(size);
@@ -57,8 +55,6 @@ std::vector<uint8_t> Counting(size_t size)
         data[i] = static_cast<uint8_t>(i * 7 + 1);
     return data;
 }
-
-}  // namespace
 
 std::vector<Fixture> AllFixtures()
 {

@@ -17,6 +17,9 @@ struct Fixture {
     std::vector<uint8_t> bytes;
 };
 
+// size data bytes that change from each to the next (i * 7 + 1).
+std::vector<uint8_t> Counting(size_t size);
+
 // A file for the RX-318K-P's new firmware DAD around data with block size
 // blockSize, or around 01 02 03 04 with block size 2.
 std::vector<uint8_t> DadFile(const std::vector<uint8_t>& data = {1, 2, 3, 4}, uint32_t blockSize = 2);

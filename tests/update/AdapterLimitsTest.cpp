@@ -15,14 +15,6 @@ namespace {
 
 using namespace update_test;
 
-std::vector<uint8_t> Data(uint32_t size)
-{
-    std::vector<uint8_t> data(size);
-    for (uint32_t i = 0; i < size; ++i)
-        data[i] = static_cast<uint8_t>(i * 13 + 1);
-    return data;
-}
-
 // The file with header length W (the data at W + 2): the header grows by
 // zero bytes before the data.
 std::vector<uint8_t> WithHeaderLength(std::vector<uint8_t> file, uint16_t w)
@@ -105,8 +97,8 @@ TEST_F(AdapterLimits, BlockOneRequestCannotCarryStopsTheUpdateBeforeAnyWriteBuff
         CSimTransport& machine = one.transport;
         CUpdater updater(1);
         updater.SetDrive(Record());
-        updater.SetImage(
-            Image(WithHeaderLength(zvp_fixtures::DadFile(Data(4 * 0x8000), 0x8000), c.headerLength)));
+        const std::vector<uint8_t> file = zvp_fixtures::DadFile(zvp_fixtures::Counting(4 * 0x8000), 0x8000);
+        updater.SetImage(Image(WithHeaderLength(file, c.headerLength)));
         updater.SetDownloadFlag6(1);
         ASSERT_TRUE(updater.CheckReady()) << c.name;
         machine.Drive(0).adapter = c.limits;  // the download's blocks meet it; the small answers need not
@@ -132,7 +124,7 @@ TEST_F(AdapterLimits, MisalignedBlocksGoOutFromOneAlignedBuffer)
 {
     // W = 127: the data starts at an odd offset, and with 5-byte blocks the
     // blocks lie at 1, 2, 3, 0, 1 ... mod 4 in the image.
-    const std::vector<uint8_t> data = Data(40 * 5);
+    const std::vector<uint8_t> data = zvp_fixtures::Counting(40 * 5);
     const std::vector<uint8_t> file = WithHeaderLength(zvp_fixtures::DadFile(data, 5), 127);
     for (const uint32_t mask : {0u, 1u, 3u, 7u}) {
         CSimDrive drive;
@@ -171,7 +163,7 @@ TEST_F(AdapterLimits, BlocksTooLongForTheirPagesGoFromThePageAlignedCopy)
     // Eight pages carry 32 KiB only from a page-aligned buffer: a block of
     // the image, off a page, cannot go from where it lies. With a mask of
     // 4096, as Wine reports it, the copy lies on 8 KiB.
-    const std::vector<uint8_t> data = Data(4 * 0x8000);
+    const std::vector<uint8_t> data = zvp_fixtures::Counting(4 * 0x8000);
     for (const uint32_t mask : {0u, 4096u}) {
         CSimDrive drive;
         drive.adapter = Limits(0x8000, 8, mask);
@@ -195,7 +187,7 @@ TEST_F(AdapterLimits, BlocksTooLongForTheirPagesGoFromThePageAlignedCopy)
 
 TEST_F(AdapterLimits, UnknownLimitsSendEveryBlockFromTheImage)
 {
-    const std::vector<uint8_t> data = Data(8 * 5);
+    const std::vector<uint8_t> data = zvp_fixtures::Counting(8 * 5);
     CZvpImage* image = Image(WithHeaderLength(zvp_fixtures::DadFile(data, 5), 127));
     CUpdater updater(1);
     updater.SetDrive(Record());

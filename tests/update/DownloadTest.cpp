@@ -13,14 +13,6 @@ namespace {
 
 using namespace update_test;
 
-std::vector<uint8_t> Data(uint32_t size)
-{
-    std::vector<uint8_t> data(size);
-    for (uint32_t i = 0; i < size; ++i)
-        data[i] = static_cast<uint8_t>(i * 31 + 7);
-    return data;
-}
-
 struct DownloadCase {
     const char* name;
     uint32_t dataSize;
@@ -48,7 +40,7 @@ TEST_F(Download, SendsHeaderEveryWholeBlockAndSave)
     for (const DownloadCase& c : kDownloads) {
         CaseMachine one({CSimDrive()});
         CSimTransport& machine = one.transport;
-        CZvpImage* image = Image(zvp_fixtures::DadFile(Data(c.dataSize), c.blockSize));
+        CZvpImage* image = Image(zvp_fixtures::DadFile(zvp_fixtures::Counting(c.dataSize), c.blockSize));
         ASSERT_TRUE(image->Verify()) << c.name;
 
         CUpdater updater(1);
@@ -90,7 +82,7 @@ TEST_F(Download, SendsHeaderEveryWholeBlockAndSave)
 
 TEST_F(Download, BufferIdsWrapAfter255)
 {
-    CZvpImage* image = Image(zvp_fixtures::DadFile(Data(300 * 2), 2));
+    CZvpImage* image = Image(zvp_fixtures::DadFile(zvp_fixtures::Counting(300 * 2), 2));
     CUpdater updater(1);
     updater.SetDrive(Record());
     updater.SetImage(image);
@@ -122,7 +114,7 @@ TEST_F(Download, SendsNothingForAnImageItsCheckRefuses)
         {"header block shorter than the head", 16, 4, false, 125},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> file = zvp_fixtures::DadFile(Data(16), 4);
+        std::vector<uint8_t> file = zvp_fixtures::DadFile(zvp_fixtures::Counting(16), 4);
         zvp_fixtures::Patch16(file, kZvpHeaderLengthOffset, c.headerLength);
         zvp_fixtures::Patch32(file, kZvpDataSizeOffset, c.dataSize);
         zvp_fixtures::Patch32(file, kZvpBlockSizeOffset, c.blockSize);
@@ -166,7 +158,7 @@ TEST_F(Download, MakeControlByteShiftsTheFlagsIntoBits7And6)
 // main dialog does, downloaded to an RX-318K-P at revision D.AB.
 TEST_F(Download, DriveTakesAFileMadeForIt)
 {
-    const std::vector<uint8_t> data = Data(4096 + 100);
+    const std::vector<uint8_t> data = zvp_fixtures::Counting(4096 + 100);
     const std::vector<uint8_t> file = zvp_fixtures::DadFile(data, 512);
     CZvpImage* image = Image(file, "RX-318K-P_DAD.ZVP");
     ASSERT_TRUE(image->IsLoaded());

@@ -63,10 +63,7 @@ void NoPause(unsigned)
 // at an odd offset, so every block lies off a 4-byte alignment.
 std::vector<uint8_t> OddHeaderFile()
 {
-    std::vector<uint8_t> data(4 * 0x8000);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(i * 7 + 3);
-    std::vector<uint8_t> file = zvp_fixtures::DadFile(data, 0x8000);
+    std::vector<uint8_t> file = zvp_fixtures::DadFile(zvp_fixtures::Counting(4 * 0x8000), 0x8000);
     file.insert(file.begin() + 128, 1, 0);
     zvp_fixtures::Patch16(file, 0, 127);
     return file;
