@@ -35,6 +35,7 @@
 #include "device/CommandOutcome.h"
 #include "device/Transport.h"
 #include "tests/device/ScsiStatusCodes.h"
+#include "tests/device/SenseBytes.h"
 
 namespace transport_contract {
 
@@ -114,19 +115,7 @@ inline std::vector<uint8_t> SenseBytes(const ContractAnswer& answer)
         return {};
     if (answer.descriptor)
         return {0x72, static_cast<uint8_t>(answer.key & 0x0F), answer.asc, answer.ascq, 0, 0, 0, 0};
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[0] = 0x70;
-    bytes[2] = answer.key;
-    bytes[7] = 10;
-    bytes[12] = answer.asc;
-    bytes[13] = answer.ascq;
-    return bytes;
-}
-
-inline bool IsAllZero(const CCdCommandError& record)
-{
-    const CCdCommandError zero;
-    return std::memcmp(&record, &zero, sizeof zero) == 0;
+    return FixedSense(answer.key, answer.asc, answer.ascq);
 }
 
 // The record holds the first 14 bytes of sense, zero beyond them, and the

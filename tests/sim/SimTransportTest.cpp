@@ -8,17 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/device/SenseBytes.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {
 
 using namespace sim_test;
-
-bool IsAllZero(const CCdCommandError& record)
-{
-    const CCdCommandError zero;
-    return std::memcmp(&record, &zero, sizeof record) == 0;
-}
 
 const uint8_t kTestUnitReady[6] = {};
 const uint8_t kInquiry[6] = {0x12, 0, 0, 0, 36, 0};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/linux/SgTransport.h"
+#include "tests/device/SenseBytes.h"
 #include "tests/device/linux/FakeSgCalls.h"
 
 namespace {
@@ -24,23 +25,6 @@ FakeSgNode Optical(const std::string& block, const std::string& address = "0:0:0
     node.block = block;
     node.address = address;
     return node;
-}
-
-std::vector<uint8_t> FixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
-{
-    std::vector<uint8_t> sense(18, 0);
-    sense[0] = 0x70;
-    sense[2] = key;
-    sense[7] = 10;
-    sense[12] = asc;
-    sense[13] = ascq;
-    return sense;
-}
-
-bool IsAllZero(const CCdCommandError& record)
-{
-    const CCdCommandError zero;
-    return std::memcmp(&record, &zero, sizeof zero) == 0;
 }
 
 const uint8_t kTestUnitReady[6] = {};

@@ -17,17 +17,6 @@ void WriteSense(PassThroughRequest& request, const std::vector<uint8_t>& sense)
     std::memcpy(reinterpret_cast<uint8_t*>(&request) + offset, sense.data(), count);
 }
 
-std::vector<uint8_t> FixedSense(uint8_t keyByte, uint8_t asc, uint8_t ascq)
-{
-    std::vector<uint8_t> sense(18, 0);
-    sense[0] = 0x70;
-    sense[2] = keyByte;
-    sense[7] = 10;
-    sense[12] = asc;
-    sense[13] = ascq;
-    return sense;
-}
-
 IO_SCSI_CAPABILITIES FakeCapabilities(ULONG maximumTransferLength, ULONG maximumPhysicalPages,
                                       ULONG alignmentMask)
 {

@@ -17,6 +17,7 @@
 
 #include "device/PassThroughRequest.h"
 #include "device/win/DeviceCalls.h"
+#include "tests/device/SenseBytes.h"
 
 struct FakeDrive {
     UINT type = DRIVE_CDROM;
@@ -76,8 +77,6 @@ using FakeAnswer = std::function<BOOL(const std::string& path, PassThroughReques
 
 // Writes sense bytes where the request asks for them, no more than it allows.
 void WriteSense(PassThroughRequest& request, const std::vector<uint8_t>& sense);
-// Fixed-format sense data (18 bytes) with the key byte, ASC and ASCQ.
-std::vector<uint8_t> FixedSense(uint8_t keyByte, uint8_t asc, uint8_t ascq);
 
 class CFakeDeviceCalls : public CDeviceCalls {
 public:

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +33,6 @@ std::vector<std::string> Names(CSptiTransport& transport)
     for (const CSptiDevice& device : transport.GetDevices())
         names.push_back(device.m_strName.GetString());
     return names;
-}
-
-bool IsAllZero(const CCdCommandError& record)
-{
-    const CCdCommandError zero;
-    return std::memcmp(&record, &zero, sizeof zero) == 0;
 }
 
 TEST(SptiDeviceList, ListsRemovableAndCdromLettersFromCToZInOrder)
