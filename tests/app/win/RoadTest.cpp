@@ -62,6 +62,20 @@ HWND Agree(CRoad& road)
     return road.WaitForDialog("main");
 }
 
+// Update pressed and its confirmation answered Yes: the progress window;
+// null, with a failure, when the confirmation or the window does not come.
+HWND ConfirmUpdate(CRoad& road, HWND mainDialog)
+{
+    road.Press(mainDialog, IDOK);
+    const CMessageBoxInfo confirmation = road.WaitForBox();
+    if (confirmation.window == nullptr) {
+        ADD_FAILURE() << "no confirmation came";
+        return nullptr;
+    }
+    road.Press(confirmation.window, IDYES, true);
+    return road.WaitForDialog("progress");
+}
+
 // Exit pressed in the main dialog: the program ends with exit code 1.
 void ExitWithOne(CRoad& road, HWND mainDialog)
 {
@@ -516,12 +530,7 @@ TEST(RoadUpdate, ASuccessfulUpdateSendsTheWholeSequenceAndTheDriveReportsTheNewR
     CRoad road("", ReadyDrive());
     HWND mainDialog = Agree(road);
     ASSERT_NE(mainDialog, nullptr);
-    road.Press(mainDialog, IDOK);
-    const CMessageBoxInfo confirmation = road.WaitForBox();
-    ASSERT_NE(confirmation.window, nullptr);
-    road.Press(confirmation.window, IDYES, true);
-
-    HWND progress = road.WaitForDialog("progress");
+    HWND progress = ConfirmUpdate(road, mainDialog);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(Narrow(ReadText(progress)), road.Text("117"));
     EXPECT_EQ(Narrow(ReadText(GetDlgItem(progress, IDC_PROGRESS_TEXT))), road.Text("118"));
@@ -574,12 +583,7 @@ TEST(RoadUpdate, PressesAndClosesDuringTheDownloadAreDropped)
     CRoad road("", setup);
     HWND mainDialog = Agree(road);
     ASSERT_NE(mainDialog, nullptr);
-    road.Press(mainDialog, IDOK);
-    const CMessageBoxInfo confirmation = road.WaitForBox();
-    ASSERT_NE(confirmation.window, nullptr);
-    road.Press(confirmation.window, IDYES, true);
-
-    HWND progress = road.WaitForDialog("progress");
+    HWND progress = ConfirmUpdate(road, mainDialog);
     ASSERT_NE(progress, nullptr);
     HWND update = GetDlgItem(mainDialog, IDOK);
     EXPECT_FALSE(IsWindowEnabled(update));
