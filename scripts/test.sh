@@ -29,8 +29,7 @@ else
     qemu_line="qemu: not run: no qemu-drive harness at ../shared/qemu-drive"
 fi
 
-build_presets="windows native-sanitize fuzz"
-[ -n "$qemu_line" ] || build_presets="$build_presets qemu"
+build_presets="$test_presets fuzz"
 echo "== build $(echo $build_presets | sed 's/ /, /g'), side by side (logs $logs/build-PRESET.log)"
 builds=""
 for preset in $build_presets; do
